@@ -1,0 +1,81 @@
+#pragma once
+// The frame loop and the engine's start-up. One main thread runs everything; see docs/engine.md.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Delegate.h"
+
+namespace Tolq::Engine {
+
+// Systems outside the core join the frame at fixed points.
+enum class FramePhase {
+    Input,        // platform events become Input state
+    EventSystem,  // pointer and navigation events
+    PostUpdate,   // animators and tweens advance
+    Physics,      // trigger enter/exit
+    Render,       // draw the frame
+    Count
+};
+
+using StartupHook = void (*)();
+
+class EngineLoop {
+public:
+    static EngineLoop& Get();
+
+    void AddPhase(FramePhase phase, Delegate<void()> hook);
+    void RemovePhase(FramePhase phase, Delegate<void()> hook);
+
+    // Calls the start-up hooks once each, then loads the first scene.
+    void Startup(const std::string& firstScene);
+    bool Started() const { return started_; }
+    // One frame with the given unscaled delta time in seconds.
+    void Frame(float unscaledDelta);
+
+    void NotifyPause(bool paused);
+    void NotifyFocus(bool focused);
+    void NotifyQuit();
+    bool HasFocus() const { return focus_; }
+
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+
+    // Static functions the engine calls once before the first scene (see TOLQ_STARTUP_HOOK).
+    static void RegisterStartupHook(StartupHook hook);
+
+    // Components receiving Update/LateUpdate (engine internals).
+    void Register(class Component* c);
+    void Unregister(class Component* c);
+    void QueueStart(class Component* c);
+    std::size_t ActiveComponentCount() const;
+
+    // Back to a clean engine: destroys every object and scene, drops hooks (tests).
+    void ResetForTests();
+
+private:
+    EngineLoop() = default;
+    void RunPhase(FramePhase p);
+    void RunStarts();
+    void Compact();
+
+    std::vector<Delegate<void()>> phases_[static_cast<int>(FramePhase::Count)];
+    std::vector<class Component*> updatables_;
+    std::vector<class Component*> startQueue_;
+    std::vector<class Component*> startBatch_;
+    bool dirty_ = false;
+    bool started_ = false;
+    bool focus_ = true;
+    bool quitRequested_ = false;
+};
+
+}  // namespace Tolq::Engine
+
+#ifndef TOLQ_CAT
+#define TOLQ_CAT2(a, b) a##b
+#define TOLQ_CAT(a, b) TOLQ_CAT2(a, b)
+#endif
+// Registers a static function the engine calls once before the first scene loads.
+#define TOLQ_STARTUP_HOOK(fn)                                                          \
+    static const bool TOLQ_CAT(tolq_startup_hook_, __LINE__) =                         \
+        (::Tolq::Engine::EngineLoop::RegisterStartupHook(&fn), true)

@@ -1,0 +1,125 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneData.h"
+
+namespace Tolq::Engine {
+
+SceneRecord::SceneRecord() = default;
+SceneRecord::~SceneRecord() = default;
+
+void SceneRecord::Adopt(std::unique_ptr<GameObject> go) {
+    go->scene_ = this;
+    go->parent_ = nullptr;
+    roots.push_back(std::move(go));
+}
+
+std::unique_ptr<GameObject> SceneRecord::Release(GameObject* go) {
+    auto it = std::find_if(roots.begin(), roots.end(), [go](auto& p) { return p.get() == go; });
+    if (it == roots.end()) return nullptr;
+    auto owned = std::move(*it);
+    roots.erase(it);
+    go->scene_ = nullptr;
+    return owned;
+}
+
+namespace {
+struct State {
+    std::map<std::string, SceneManager::Builder, std::less<>> builders;
+    std::unique_ptr<SceneRecord> active = std::make_unique<SceneRecord>();
+    std::unique_ptr<SceneRecord> kept = std::make_unique<SceneRecord>();
+    std::string pending;
+    bool hasPending = false;
+    int nextHandle = 2;
+    Multicast<void(const Scene&, const Scene&)> changed;
+    State() {
+        active->scene = {1, ""};
+        kept->scene = {-1, "DontDestroyOnLoad"};
+    }
+};
+State& S() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+void SceneManager::RegisterScene(std::string name, Builder builder) { S().builders[std::move(name)] = std::move(builder); }
+
+bool SceneManager::SceneExists(std::string_view name) {
+    if (S().builders.count(name)) return true;
+    return Resources::Find(std::string("Scenes/") + std::string(name), {".scene.json"}).has_value();
+}
+
+void SceneManager::LoadScene(std::string name) {
+    S().pending = std::move(name);
+    S().hasPending = true;
+}
+
+bool SceneManager::LoadPending() { return S().hasPending; }
+const std::string& SceneManager::PendingScene() { return S().pending; }
+
+Scene SceneManager::GetActiveScene() { return S().active->scene; }
+
+void SceneManager::GetRootGameObjects(std::vector<GameObject*>& out) {
+    for (auto& r : S().active->roots)
+        if (!r->IsDestroying()) out.push_back(r.get());
+}
+
+void SceneManager::GetKeptRootGameObjects(std::vector<GameObject*>& out) {
+    for (auto& r : S().kept->roots)
+        if (!r->IsDestroying()) out.push_back(r.get());
+}
+
+Multicast<void(const Scene&, const Scene&)>& SceneManager::activeSceneChanged() { return S().changed; }
+
+SceneRecord& SceneManager::Active() { return *S().active; }
+SceneRecord& SceneManager::Kept() { return *S().kept; }
+
+void SceneManager::LoadSceneImmediate(const std::string& name) {
+    auto& s = S();
+    if (!SceneExists(name)) {
+        Log::Error(Cat("LoadScene: no scene named '", name, "' (no builder and no Scenes/", name, ".scene.json)"));
+        return;
+    }
+    // Unload: every root of the active scene goes, with its hooks.
+    while (!s.active->roots.empty()) ComponentLifecycle::DestroyGameObjectNow(s.active->roots.back().get());
+    ComponentLifecycle::FlushDestroyed();
+    const Scene previous = s.active->scene;
+    s.active->scene = {s.nextHandle++, name};
+    try {
+        if (auto it = s.builders.find(name); it != s.builders.end()) it->second();
+        else SceneData::LoadSceneResource(name);
+    } catch (const std::exception& e) {
+        Log::Error(Cat("LoadScene '", name, "': ", e.what()));
+    }
+    s.changed.Invoke(previous, s.active->scene);
+}
+
+void SceneManager::ApplyPendingLoad() {
+    auto& s = S();
+    if (!s.hasPending) return;
+    s.hasPending = false;
+    std::string name = std::move(s.pending);
+    s.pending.clear();
+    LoadSceneImmediate(name);
+}
+
+void SceneManager::ResetForTests() {
+    auto& s = S();
+    for (SceneRecord* rec : {s.active.get(), s.kept.get()})
+        while (!rec->roots.empty()) ComponentLifecycle::DestroyGameObjectNow(rec->roots.back().get());
+    ComponentLifecycle::FlushDestroyed();
+    s.builders.clear();
+    s.hasPending = false;
+    s.pending.clear();
+    s.changed.Clear();
+    s.active->scene = {1, ""};
+}
+
+}  // namespace Tolq::Engine

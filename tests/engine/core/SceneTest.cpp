@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneData.h"
+#include "engine/core/Transform.h"
+#include "support/EngineFixture.h"
+
+using namespace Tolq::Engine;
+
+namespace {
+class SceneTest : public TolqTest::EngineTest {};
+
+struct Counter : Component {
+    int value = 0;
+    float speed = 1.5f;
+    ObjectRef<GameObject> target;
+};
+TOLQ_COMPONENT(Counter, "SceneTestCounter") {
+    t.Field("value", &Counter::value);
+    t.Field("speed", &Counter::speed);
+    t.Field("target", &Counter::target);
+}
+}  // namespace
+
+TEST_F(SceneTest, LoadTakesEffectAfterTheFrameAndKeepsPersistentObjects) {
+    std::vector<std::string> changes;
+    SceneManager::RegisterScene("One", [] { GameObject::Create("inOne")->SetTag("MainCamera"); });
+    SceneManager::RegisterScene("Two", [] { GameObject::Create("inTwo"); });
+    struct Listener {
+        std::vector<std::string>* out;
+        void On(const Scene& a, const Scene& b) { out->push_back(a.name + ">" + b.name); }
+    } listener{&changes};
+    SceneManager::activeSceneChanged().Add(
+        Tolq::Delegate<void(const Scene&, const Scene&)>::Bind<&Listener::On>(&listener));
+
+    auto* kept = GameObject::Create("kept");
+    GameObject::DontDestroyOnLoad(kept);
+    SceneManager::LoadScene("One");
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "");
+    Frames(1);
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "One");
+    ASSERT_NE(GameObject::FindWithTag("MainCamera"), nullptr);
+    SceneManager::LoadScene("Two");
+    Frames(1);
+    std::vector<GameObject*> roots;
+    SceneManager::GetRootGameObjects(roots);
+    ASSERT_EQ(roots.size(), 1u);
+    EXPECT_EQ(roots[0]->name(), "inTwo");
+    EXPECT_EQ(GameObject::FindWithTag("MainCamera"), nullptr);
+    EXPECT_EQ(kept->name(), "kept");
+    EXPECT_EQ(changes, (std::vector<std::string>{">One", "One>Two"}));
+}
+
+TEST_F(SceneTest, BuildsTreesWithFieldsAndReferences) {
+    auto doc = SceneData::Parse(R"({"name": "root", "tag": "Player",
+        "transform": {"position": [1, 2, 0], "rotation": 90, "scale": [2, 2, 1]},
+        "components": [{"type": "SceneTestCounter", "value": 7, "target": {"ref": "a/b"}}],
+        "children": [{"name": "a", "active": false, "children": [{"name": "b"}]}]})", "test");
+    auto* root = SceneData::Build(doc, "test", nullptr);
+    EXPECT_EQ(root->tag(), "Player");
+    EXPECT_EQ(root->transform()->localPosition(), Vector3(1, 2, 0));
+    auto* c = root->GetComponent<Counter>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->value, 7);
+    EXPECT_FLOAT_EQ(c->speed, 1.5f);
+    EXPECT_EQ(c->target.Get(), root->Find("a/b"));
+    EXPECT_FALSE(root->Find("a")->activeInHierarchy());
+    EXPECT_FALSE(root->Find("a/b")->activeInHierarchy());
+}
+
+TEST_F(SceneTest, BrokenDataNamesFileObjectAndField) {
+    struct Case {
+        const char* json;
+        const char* expect;
+    } cases[] = {
+        {R"({"name": "r", "components": [{"type": "Nope"}]})", "test.prefab.json: object 'r': unknown component type 'Nope'"},
+        {R"({"name": "r", "children": [{"name": "k", "components": [{"type": "SceneTestCounter", "value": "x"}]}]})",
+         "object 'r/k', field 'value': expected an integer"},
+        {R"({"name": "r", "components": [{"type": "SceneTestCounter", "value": 1.5}]})", "expected an integer, got a fraction"},
+        {R"({"name": "r", "components": [{"type": "SceneTestCounter", "target": {"ref": "missing"}}]})",
+         "field 'target': no object at 'missing'"},
+        {R"({"name": "r", "components": [{"type": "SceneTestCounter", "nope": 1}]})", "has no field 'nope'"},
+        {R"({"name": "r", "colour": 1})", "unknown object member 'colour'"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        auto doc = SceneData::Parse(c.json, "test.prefab.json");
+        try {
+            SceneData::Build(doc, "test.prefab.json", nullptr);
+            ADD_FAILURE() << "no error";
+        } catch (const SceneDataError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
+        }
+        std::vector<GameObject*> roots;
+        SceneManager::GetRootGameObjects(roots);
+        EXPECT_TRUE(roots.empty()) << "a failed load leaves nothing behind";
+    }
+    EXPECT_THROW(SceneData::Parse("{\"name\": ", "broken.json"), SceneDataError);
+}
+
+TEST_F(SceneTest, ResourcePathsThatLeaveTheRootAreRefused) {
+    for (const char* bad : {"../secret", "/etc/passwd", "a/../../b", "a//b", "a\\b", "", "./x", "C:/x"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(Resources::IsSafePath(bad));
+        EXPECT_FALSE(Resources::LoadText(bad).has_value());
+    }
+    EXPECT_TRUE(Resources::IsSafePath("Configs/LevelCfg"));
+}
