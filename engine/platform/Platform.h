@@ -1,0 +1,58 @@
+#pragma once
+// Device facts and files: the persistent data folder, screen and safe area, system language,
+// application identifier, reachability, URLs. Desktop values come from the command line.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/math/Math.h"
+
+namespace Tolq::Engine::Platform {
+
+// Folder for the player's files: --data-dir, else $XDG_DATA_HOME/<application id>, else
+// ~/.local/share/<application id>. Created on first use.
+std::filesystem::path PersistentDataPath();
+void SetPersistentDataPath(const std::filesystem::path& dir);
+
+// The application identifier ("com.studio.game"), a build setting read from assets/project.json.
+const std::string& ApplicationIdentifier();
+void SetApplicationIdentifier(std::string id);
+
+// The device language as a locale code ("zh-CN", "zh-TW", "en-US", ...): --lang, else $LANG.
+std::string SystemLanguage();
+void SetSystemLanguage(std::string code);
+
+// Screen size in pixels and the safe area (the part not covered by notches), bottom-left origin.
+struct ScreenSize {
+    int width = 640;
+    int height = 1136;
+};
+ScreenSize Screen();
+void SetScreen(int width, int height);
+Rect SafeArea();
+// Insets in pixels from the left, top, right and bottom edges (desktop: --safe-area L,T,R,B).
+void SetSafeAreaInsets(int left, int top, int right, int bottom);
+
+// Whether the internet is reached through a local network (Wi-Fi or cable) rather than mobile data.
+bool IsReachableViaLocalArea();
+void SetReachableViaLocalArea(bool lan);
+
+// Opens an http or https address in the system browser; anything else is refused.
+bool OpenURL(std::string_view url);
+// The last address OpenURL accepted (tests; headless runs open nothing).
+const std::string& LastOpenedURL();
+void SetOpenUrlEnabled(bool enabled);
+
+// Whole-file I/O. WriteFileAtomic writes a temporary file in the same folder, flushes and syncs
+// it, renames it over the target and syncs the folder, so a crash leaves the old or the new file.
+std::optional<std::string> ReadFile(const std::filesystem::path& file, std::string* error = nullptr);
+bool WriteFileAtomic(const std::filesystem::path& file, std::string_view data, std::string* error = nullptr);
+bool FileExists(const std::filesystem::path& file);
+
+// Fault injection for tests of the atomic write: the write stops after the given step.
+enum class WriteStep { None, AfterTempWrite, AfterTempSync, AfterRename };
+void SetWriteFault(WriteStep failAfter);
+
+}  // namespace Tolq::Engine::Platform
