@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <sstream>
 
@@ -33,6 +34,7 @@ struct State {
     bool openUrls = true;
     std::string lastUrl;
     WriteStep fault = WriteStep::None;
+    std::map<std::string, std::string, std::less<>> settings;
 };
 State& S() {
     static State s;
@@ -77,6 +79,17 @@ void SetPersistentDataPath(const fs::path& dir) {
 
 const std::string& ApplicationIdentifier() { return S().appId; }
 void SetApplicationIdentifier(std::string id) { S().appId = std::move(id); }
+
+std::string BuildSetting(std::string_view key) {
+    std::lock_guard lock(S().mutex);
+    auto it = S().settings.find(key);
+    return it == S().settings.end() ? std::string() : it->second;
+}
+
+void SetBuildSetting(std::string key, std::string value) {
+    std::lock_guard lock(S().mutex);
+    S().settings[std::move(key)] = std::move(value);
+}
 
 std::string SystemLanguage() {
     auto& s = S();

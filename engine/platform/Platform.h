@@ -20,6 +20,10 @@ void SetPersistentDataPath(const std::filesystem::path& dir);
 const std::string& ApplicationIdentifier();
 void SetApplicationIdentifier(std::string id);
 
+// Build settings from assets/project.json (launch key, launch class, ...); empty when unset.
+std::string BuildSetting(std::string_view key);
+void SetBuildSetting(std::string key, std::string value);
+
 // The device language as a locale code ("zh-CN", "zh-TW", "en-US", ...): --lang, else $LANG.
 std::string SystemLanguage();
 void SetSystemLanguage(std::string code);

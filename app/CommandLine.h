@@ -1,0 +1,28 @@
+#pragma once
+// The game's command line.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace TolqApp {
+
+struct Options {
+    bool headless = false;
+    int frames = -1;          // quit after this many frames; -1 runs until closed
+    std::string dataDir;      // persistent data folder override
+    std::string lang;         // system language override ("zh-CN", "en", ...)
+    int screenW = 720, screenH = 1280;
+    bool screenSet = false;
+    int safeArea[4] = {0, 0, 0, 0};  // left, top, right, bottom insets in pixels
+    std::string screenshot;   // PNG written after the last frame
+    std::string assets;       // folder holding project.json and Resources/
+    std::string scene;        // first scene override
+    float step = 1.0f / 60.0f;
+    bool help = false;
+};
+
+// Parses argv; on error returns nullopt and sets error.
+std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+const char* Usage();
+
+}  // namespace TolqApp

@@ -1,0 +1,202 @@
+// The game executable: window or headless, start-up, the frame loop.
+#include <SDL.h>
+#include <GLES3/gl3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/CommandLine.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/platform/Platform.h"
+
+namespace fs = std::filesystem;
+using namespace Tolq::Engine;
+
+namespace {
+
+fs::path FindAssets(const TolqApp::Options& o, const char* argv0) {
+    if (!o.assets.empty()) return o.assets;
+    if (const char* env = std::getenv("TOLQ_ASSETS")) return env;
+    // Next to the executable's build tree or the current folder.
+    fs::path exe = fs::weakly_canonical(fs::path(argv0)).parent_path();
+    for (fs::path p = exe; !p.empty() && p != p.root_path(); p = p.parent_path())
+        if (fs::exists(p / "assets" / "project.json")) return p / "assets";
+    return "assets";
+}
+
+// Build settings: application identifier, launch key, first scene.
+std::string LoadProject(const fs::path& assets) {
+    const fs::path file = assets / "project.json";
+    std::string err;
+    auto text = Platform::ReadFile(file, &err);
+    if (!text) throw std::runtime_error("cannot read " + file.string() + ": " + err);
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(*text);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(file.string() + ": " + e.what());
+    }
+    if (!j.is_object() || !j.value("applicationIdentifier", nlohmann::json()).is_string())
+        throw std::runtime_error(file.string() + ": needs \"applicationIdentifier\"");
+    Platform::SetApplicationIdentifier(j["applicationIdentifier"].get<std::string>());
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it->is_string()) Platform::SetBuildSetting(it.key(), it->get<std::string>());
+    return j.value("firstScene", std::string("Boot"));
+}
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    int width = 0, height = 0;
+};
+
+Window OpenWindow(const TolqApp::Options& o, std::string& error) {
+    Window w;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    Uint32 flags = SDL_WINDOW_OPENGL | (o.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    int ww = o.screenW, wh = o.screenH;
+    if (!o.headless && !o.screenSet) {
+        // A phone-shaped window that fits the desktop.
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0 && wh > mode.h - 80) {
+            wh = mode.h - 80;
+            ww = wh * 9 / 16;
+        }
+    }
+    std::string title = Platform::BuildSetting("productName");
+    w.window = SDL_CreateWindow(title.empty() ? "Tolq" : title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, ww, wh, flags);
+    if (!w.window) {
+        error = SDL_GetError();
+        return w;
+    }
+    w.gl = SDL_GL_CreateContext(w.window);
+    if (!w.gl) {
+        error = std::string("OpenGL ES 3 context: ") + SDL_GetError();
+        return w;
+    }
+    SDL_GL_SetSwapInterval(o.headless ? 0 : 1);
+    SDL_GL_GetDrawableSize(w.window, &w.width, &w.height);
+    return w;
+}
+
+void HandleWindowEvent(const SDL_WindowEvent& e) {
+    auto& loop = EngineLoop::Get();
+    switch (e.event) {
+        // Focus changes come first, so the pause hook sees the new focus.
+        case SDL_WINDOWEVENT_FOCUS_LOST: loop.NotifyFocus(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: loop.NotifyFocus(true); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            loop.NotifyFocus(false);
+            loop.NotifyPause(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            loop.NotifyFocus(true);
+            loop.NotifyPause(false);
+            break;
+        default: break;
+    }
+}
+
+int Run(const TolqApp::Options& o, const char* argv0) {
+    const fs::path assets = FindAssets(o, argv0);
+    std::string firstScene = LoadProject(assets);
+    if (!o.scene.empty()) firstScene = o.scene;
+    Resources::SetRoot(assets / "Resources");
+    if (!o.dataDir.empty()) Platform::SetPersistentDataPath(o.dataDir);
+    if (!o.lang.empty()) Platform::SetSystemLanguage(o.lang);
+
+    if (o.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!std::getenv("SDL_AUDIODRIVER") && o.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // One tap must never arrive twice: no touch events made from the mouse or the reverse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "tolq-game: SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::string werr;
+    Window win = OpenWindow(o, werr);
+    if (!win.window) {
+        std::fprintf(stderr, "tolq-game: cannot open a window: %s\n", werr.c_str());
+        SDL_Quit();
+        return 1;
+    }
+    if (!win.gl) Tolq::Log::Warning("tolq-game: " + werr + "; drawing nothing");
+    if (win.width == 0) SDL_GetWindowSize(win.window, &win.width, &win.height);
+    Platform::SetScreen(win.width, win.height);
+    Platform::SetSafeAreaInsets(o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]);
+
+    auto& loop = EngineLoop::Get();
+    loop.Startup(firstScene);
+
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    int frame = 0;
+    bool running = true;
+    while (running && !loop.QuitRequested() && (o.frames < 0 || frame < o.frames)) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            if (e.type == SDL_QUIT) running = false;
+            else if (e.type == SDL_WINDOWEVENT) HandleWindowEvent(e.window);
+        }
+        if (!running) break;
+        float dt = o.step;
+        if (!o.headless) {
+            Uint64 now = SDL_GetPerformanceCounter();
+            dt = static_cast<float>((now - last) / freq);
+            last = now;
+            if (dt > 0.1f) dt = 0.1f;  // a stall must not fast-forward the game
+        }
+        if (win.gl) {
+            glViewport(0, 0, win.width, win.height);
+            glClearColor(0.12f, 0.14f, 0.2f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        loop.Frame(dt);
+        if (win.gl) SDL_GL_SwapWindow(win.window);
+        ++frame;
+    }
+    loop.NotifyQuit();
+    if (win.gl) SDL_GL_DeleteContext(win.gl);
+    SDL_DestroyWindow(win.window);
+    SDL_Quit();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = TolqApp::ParseCommandLine(args, error);
+    if (!options) {
+        std::fprintf(stderr, "tolq-game: %s\n%s", error.c_str(), TolqApp::Usage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(TolqApp::Usage(), stdout);
+        return 0;
+    }
+    try {
+        return Run(*options, argv[0]);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tolq-game: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,160 @@
+#include "framework/director/TQDirector.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "framework/core/TQEventManager.h"
+#include "framework/core/TQSchedule.h"
+#include "framework/director/TQLaunchApp.h"
+
+namespace Tolq {
+
+using namespace Engine;
+
+Multicast<void()>& TQDirector::SceneIsReadyMethod() {
+    static Multicast<void()> m;
+    return m;
+}
+
+Multicast<void()>& TQDirector::EscapeButtonMethod() {
+    static Multicast<void()> m;
+    return m;
+}
+
+void TQDirector::Initialize() {
+    auto* director = new TQDirector();  // lives for the run
+    GameObject* host = GameObject::Create("TQDirectorGo");
+    auto* root = host->AddComponent<TQDirectorGo>();
+    root->m_Director = director;
+    director->m_Root = root;
+    // [input module] the pointer input module rides on the host object.
+    host->SetHideInHierarchy(true);
+    GameObject::DontDestroyOnLoad(host);
+    s_instance = director;
+    director->_init();
+}
+
+void TQDirector::_init() {
+    m_EngineConfig = TQEngineConfig::Load(TQEngineConfig::TQEngineConfigFileName);
+    if (!m_EngineConfig) throw TQStartupError("Resources文件夹下没有引擎配置文件!");
+    TQEventManager::SetSP(new TQEventManager());
+    TQSchedule::SetSP(new TQSchedule());
+    // [audio manager] created with the host object as its root.
+    SceneManager::activeSceneChanged().Add(
+        Delegate<void(const Scene&, const Scene&)>::Bind<&TQDirector::_onActiveSceneChanged>(this));
+    _calculateScreenAdaptation();
+    _createUICanvas();
+    std::unique_ptr<TQLaunchApp> launch =
+        TQClassFactory::Create(m_EngineConfig->AssemblyName(), m_EngineConfig->LaunchClassName());
+    if (!launch) throw TQStartupError("你没有设置游戏启动类!");
+    launch->StartUp();
+}
+
+TQDirector::Fit TQDirector::CalculateScreenAdaptation(ScreenAdaptationEnum rule, Vector2 reference, int screenW,
+                                                      int screenH) {
+    const float W = static_cast<float>(screenW), H = static_cast<float>(screenH);
+    const float a = H / W;
+    const float RX = reference.x, RY = reference.y;
+    bool byWidth;
+    if (rule == ScreenAdaptationEnum::FixWidth) byWidth = !(RX / a > RY);
+    else byWidth = RY / a < RX;
+    if (byWidth) return {0.0f, RX / W, (a * RX) / 200.0f};
+    return {1.0f, RY / H, RY / 200.0f};
+}
+
+void TQDirector::_calculateScreenAdaptation() {
+    const auto screen = Platform::Screen();
+    Fit f = CalculateScreenAdaptation(m_EngineConfig->ScreenAdaptationEnum(), m_EngineConfig->ReferenceResolution(),
+                                      screen.width, screen.height);
+    m_MatchWidthOrHeight = f.matchWidthOrHeight;
+    m_UIScale = f.uiScale;
+    m_CameraSize = f.cameraSize;
+}
+
+void TQDirector::_createUICanvas() {
+    // [ui canvas] load "TQUICanvas", instantiate it once, keep it across scenes, init().
+}
+
+void TQDirector::_onActiveSceneChanged(const Scene& /*cur*/, const Scene& next) {
+    m_curScene = next;
+    GameObject* camGo = GameObject::FindWithTag("MainCamera");
+    Camera* camera = camGo ? camGo->GetComponent<Camera>() : nullptr;
+    if (!camera) {
+        // Every scene needs one; without it there is nothing to bind.
+        Log::Error(Cat("TQDirector: scene '", next.name, "' has no camera tagged \"MainCamera\""));
+        m_MainCamera.Reset();
+    } else {
+        // [2D raycaster] when m_UIEventSystem is set and the camera has none: add one, 32 hits.
+        m_MainCamera = camera;
+        camera->SetOrthographic(true);
+        camera->SetOrthographicSize(m_CameraSize);
+        // [ui canvas camera] the UI canvas draws through this camera.
+        camera->SetFarClipPlane(m_EngineConfig->CameraFar() - m_EngineConfig->CameraPosZ);
+        Vector3 p = camGo->transform()->position();
+        camGo->transform()->SetPosition({p.x, p.y, m_EngineConfig->CameraPosZ});
+    }
+    if (!SceneIsReadyMethod().Empty()) SceneIsReadyMethod().Invoke();
+}
+
+Camera* TQDirector::MainCamera() const { return static_cast<Camera*>(m_MainCamera.Get()); }
+
+TQInputModule* TQDirector::GetTQInputModule() const {
+    return reinterpret_cast<TQInputModule*>(m_TQInputModule.Get());
+}
+
+TQUICanvas* TQDirector::GetTQUICanvas() const { return reinterpret_cast<TQUICanvas*>(m_TQUICanvas.Get()); }
+
+void TQDirector::LoadScene(const std::string& sceneName) { SceneManager::LoadScene(sceneName); }
+
+RoutineHandle TQDirector::StartRoutine(Routine routine, std::string_view methodName) {
+    return m_Root ? m_Root->StartRoutine(std::move(routine), methodName) : 0;
+}
+
+void TQDirector::StopRoutine(RoutineHandle routine) {
+    if (m_Root) m_Root->StopRoutine(routine);
+}
+
+void TQDirector::StopRoutine(std::string_view mathodName) {
+    if (m_Root) m_Root->StopRoutine(mathodName);
+}
+
+void TQDirector::ResetForTests() {
+    s_instance = nullptr;
+    SceneIsReadyMethod().Clear();
+    EscapeButtonMethod().Clear();
+}
+
+// ---- the host component ----
+
+void TQDirector::TQDirectorGo::LateUpdate() {
+    TQEventManager::SP()->Update();
+    TQSchedule::SP()->Update(Time::deltaTime());
+    // [audio manager clean-up]
+    checkEscapeButton();
+}
+
+void TQDirector::TQDirectorGo::checkEscapeButton() {
+    // [back key] Escape went down this frame.
+    const bool escapeDown = false;
+    if (escapeDown && !EscapeButtonMethod().Empty()) EscapeButtonMethod().Invoke();
+}
+
+void TQDirector::TQDirectorGo::OnApplicationPause(bool pause) {
+    const bool focus = EngineLoop::Get().HasFocus();
+    if (focus && !pause) TQEventManager::SP()->ExecuteEvent(Application_EnterForeground, Args{});
+    else if (!focus && pause) TQEventManager::SP()->ExecuteEvent(Application_EnterBackground, Args{});
+}
+
+void TQDirector::TQDirectorGo::OnApplicationQuit() {
+    TQEventManager::SP()->ExecuteEvent(Application_EnterBackground, Args{});
+}
+
+TOLQ_STARTUP_HOOK(TQDirector::Initialize);
+
+}  // namespace Tolq
+
+TOLQ_COMPONENT(Tolq::TQDirector::TQDirectorGo, "TQDirectorGo") {}

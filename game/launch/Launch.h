@@ -1,0 +1,29 @@
+#pragma once
+// The game's launch class: wires the game together before the first scene starts.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "framework/director/TQLaunchApp.h"
+
+namespace Game {
+
+class Launch : public Tolq::TQLaunchApp {
+public:
+    // The launch key, a build setting ("launchKey" in assets/project.json).
+    static std::string Key();
+
+    void StartUp() override;
+
+private:
+    void _initUI();
+    void _initEscapeX();
+    void _initCfg();
+};
+
+// In the first scene: the tutorial level on the first run, else the welcome scene.
+class FirsLoad : public Tolq::Engine::Component {
+public:
+    void Start() override;
+};
+
+}  // namespace Game
