@@ -1,0 +1,104 @@
+#pragma once
+// The event bus: listeners subscribe to string tags on behalf of an owner and are called
+// synchronously, newest subscription first, when the tag is published. Unsubscribing takes effect
+// for dispatch at once; the bookkeeping waits for Update(), so every operation is safe from inside
+// a listener. Publishing allocates nothing. See docs/framework-core.md.
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Delegate.h"
+#include "engine/core/Variant.h"
+#include "framework/core/detail/OwnerTable.h"
+
+namespace Tolq {
+
+// Called with the published tag and the publisher's arguments (shared by all listeners).
+using TQEventHandler = Delegate<void(std::string_view tag, Tolq::Args args)>;
+
+class TQEventEntry {
+public:
+    TQEventEntry(std::string_view tag, const void* target, const TQEventHandler& func)
+        : m_tag(tag), m_target(target), m_func(func) {}
+    TQEventEntry(const TQEventEntry&) = delete;
+    TQEventEntry& operator=(const TQEventEntry&) = delete;
+
+    const std::string& tag() const { return m_tag; }
+    const void* target() const { return m_target; }
+    const TQEventHandler& func() const { return m_func; }
+    // True while the subscription waits for the clean-up; publications skip it.
+    bool isDirty() const { return m_isDirty; }
+
+    void Execute(Args args) const { m_func(m_tag, args); }
+
+private:
+    friend class TQEventManager;
+    std::string m_tag;
+    const void* m_target;
+    TQEventHandler m_func;
+    bool m_isDirty = false;
+};
+
+class TQEventManager {
+public:
+    // The one event bus, set by the director at start-up.
+    static TQEventManager* SP();
+    static void SetSP(TQEventManager* manager);
+
+    TQEventManager() = default;
+    ~TQEventManager();
+    TQEventManager(const TQEventManager&) = delete;
+    TQEventManager& operator=(const TQEventManager&) = delete;
+
+    // One subscription per (owner, tag): a second AddEvent keeps the first callback.
+    void AddEvent(std::string_view tag, const TQEventHandler& handler, const void* target);
+    void RemoveEvent(std::string_view tag, const void* target);
+    void RemoveAllEvent(const void* target);
+
+    // Publishes now; returns when every listener has run.
+    void ExecuteEvent(std::string_view tag, Args args = {});
+    // ExecuteEvent("TQUIShow", {Variant(3), Variant(true)}): the arguments live on the caller's
+    // stack for the duration of the call.
+    void ExecuteEvent(std::string_view tag, std::initializer_list<Variant> args) {
+        ExecuteEvent(tag, Args(args.begin(), args.size()));
+    }
+
+    // The per-frame clean-up of removed subscriptions.
+    void Update();
+
+    // Live and marked subscriptions of a tag, in list order (tools and tests).
+    std::size_t ListenerCount(std::string_view tag) const;
+    std::size_t OwnerCount() const { return m_targetMaps.Size(); }
+    bool HasEvent(std::string_view tag, const void* target) const;
+
+private:
+    using List = std::vector<TQEventEntry*>;
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+
+    TQEventEntry* _addListenerMap(std::string_view tag, const TQEventHandler& handler,
+                                  const void* target);
+    static TQEventEntry* _findTagToEntry(const List& list, std::string_view tag);
+    static void _arrRemoveItem(List& list, TQEventEntry* item);
+    void mark(TQEventEntry* entry);
+
+    Detail::OwnerTable<TQEventEntry> m_targetMaps;
+    std::unordered_map<std::string, List, TagHash, std::equal_to<>> m_tagMaps;
+    List m_removeList;
+    bool m_isRemoveDirty = false;
+    int m_publishing = 0;
+
+    std::vector<std::unique_ptr<TQEventEntry>> m_storage;
+    std::vector<TQEventEntry*> m_free;
+};
+
+}  // namespace Tolq

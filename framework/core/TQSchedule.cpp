@@ -1,0 +1,302 @@
+#include "framework/core/TQSchedule.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Tolq {
+
+namespace {
+TQSchedule* s_schedule = nullptr;
+
+int slotOf(TQScheduleType type) {
+    return static_cast<int>(type);
+}
+}  // namespace
+
+// ---- records ----
+
+TQBasicSchedule::TQBasicSchedule(TQScheduleType type, const TQLoopHandler& handler,
+                                 const void* target, std::int32_t priority, bool pasued)
+    : m_scheduleType(type),
+      m_target(target),
+      m_loopHandler(handler),
+      m_priority(priority),
+      m_pasued(pasued),
+      m_id(++Schedule_ID) {}
+
+void TQBasicSchedule::Reuse(const TQLoopHandler& handler, const void* target, std::int32_t priority,
+                            bool pasued) {
+    m_target = target;
+    m_loopHandler = handler;
+    m_priority = priority;
+    m_pasued = pasued;
+    m_id = ++Schedule_ID;
+    m_isDirty = false;
+}
+
+void TQBasicSchedule::SetPriority(std::int32_t priority) {
+    if (priority == m_priority) return;
+    m_priority = priority;
+    if (m_schedule) m_schedule->m_isSort = true;
+}
+
+void TQBasicSchedule::Destroy() {
+    m_target = nullptr;
+    m_loopHandler.Reset();
+}
+
+TQScheduleTimer::TQScheduleTimer(const TQLoopHandler& handler, const void* target, bool pasued,
+                                 float interval, float delay, std::int32_t repeat,
+                                 std::int32_t priority)
+    : TQBasicSchedule(TQScheduleType::TIMER, handler, target, priority, pasued) {
+    ResetTimer(pasued, interval, delay, repeat, priority);
+}
+
+void TQScheduleTimer::ResetTimer(bool pasued, float interval, float delay, std::int32_t repeat,
+                                 std::int32_t priority) {
+    m_pasued = pasued;
+    SetPriority(priority);
+    m_interval = interval;
+    m_delay = delay;
+    m_repeat = repeat;
+    m_useDelay = delay > 0;
+    m_forever = repeat <= 0;
+    m_elapsed = 0;
+    m_timerExecuted = 0;
+}
+
+void TQScheduleTimer::Update(float dlt) {
+    const float before = m_elapsed;
+    m_elapsed += dlt;
+    if (m_useDelay) {
+        if (m_elapsed >= m_delay) {
+            m_useDelay = false;
+            ++m_timerExecuted;
+            // The delay's overshoot is not lost: the interval counts from the time before this
+            // frame.
+            m_elapsed = before;
+            m_loopHandler(0.0f);
+        }
+    } else if (m_elapsed >= m_interval) {
+        m_elapsed = 0;
+        if (!m_forever) ++m_timerExecuted;
+        m_loopHandler(0.0f);
+    }
+    if (!m_forever && m_timerExecuted >= m_repeat && m_schedule)
+        m_schedule->RemoveSchedule(m_loopHandler, m_target);
+}
+
+// ---- scheduler ----
+
+TQSchedule* TQSchedule::SP() {
+    return s_schedule;
+}
+void TQSchedule::SetSP(TQSchedule* schedule) {
+    s_schedule = schedule;
+}
+
+TQSchedule::~TQSchedule() {
+    if (s_schedule == this) s_schedule = nullptr;
+}
+
+void TQSchedule::AddScheduleTimer(const TQLoopHandler& handler, const void* target, float interval,
+                                  float delay, std::int32_t repeat, std::int32_t priority,
+                                  bool pasued) {
+    addSchedule(handler, target, interval, delay, repeat, priority, pasued, TQScheduleType::TIMER);
+}
+
+void TQSchedule::AddScheduleTimer(const TQLoopHandler& handler, const void* target, float interval,
+                                  std::int32_t priority, bool pasued) {
+    addSchedule(handler, target, interval, 0, -1, priority, pasued, TQScheduleType::TIMER);
+}
+
+void TQSchedule::AddScheduleTimer(const TQLoopHandler& handler, const void* target, float interval,
+                                  bool pasued) {
+    addSchedule(handler, target, interval, 0, -1, DEFAULT_TIMER_PRIORITY, pasued,
+                TQScheduleType::TIMER);
+}
+
+void TQSchedule::AddScheduleEntry(const TQLoopHandler& handler, const void* target,
+                                  std::int32_t priority, bool pasued) {
+    addSchedule(handler, target, 0, 0, 0, priority, pasued, TQScheduleType::SCHEDULE);
+}
+
+void TQSchedule::AddScheduleEntry(const TQLoopHandler& handler, const void* target, bool pasued) {
+    addSchedule(handler, target, 0, 0, 0, DEFAULT_ENTRY_PRIORITY, pasued, TQScheduleType::SCHEDULE);
+}
+
+void TQSchedule::AddScheduleRender(const TQLoopHandler& handler, const void* target, bool pasued) {
+    addSchedule(handler, target, 0, 0, 0, TQScheduleRender::RENDER_PRIORITY, pasued,
+                TQScheduleType::RENDER);
+}
+
+int TQSchedule::findSchedule(const List& list, const TQLoopHandler& handler) {
+    for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i)
+        if (list[static_cast<std::size_t>(i)]->m_loopHandler == handler) return i;
+    return -1;
+}
+
+bool TQSchedule::compare(const TQBasicSchedule* a1, const TQBasicSchedule* a2) {
+    // The pass walks from the back, so larger priorities go first. Equal priorities keep the
+    // order they were added in (the older record runs first).
+    if (a1->m_priority != a2->m_priority) return a1->m_priority > a2->m_priority;
+    return a1->m_id > a2->m_id;
+}
+
+void TQSchedule::addSchedule(const TQLoopHandler& handler, const void* target, float interval,
+                             float delay, std::int32_t repeat, std::int32_t priority, bool pasued,
+                             TQScheduleType type) {
+    if (!target) throw std::invalid_argument("TQSchedule: a schedule needs an owner (target)");
+    if (!handler) throw std::invalid_argument("TQSchedule: a schedule needs a handler");
+
+    if (List* list = m_Alls.Find(target)) {
+        const int index = findSchedule(*list, handler);
+        if (index >= 0) {
+            TQBasicSchedule* record = (*list)[static_cast<std::size_t>(index)];
+            if (type == TQScheduleType::TIMER && record->m_scheduleType != TQScheduleType::TIMER)
+                throw std::logic_error(
+                    "TQSchedule: AddScheduleTimer for a handler registered as a per-frame or "
+                    "render entry of the same owner");
+            if (record->m_isDirty) {
+                record->m_isDirty = false;
+                auto it = std::find(m_removeLists.begin(), m_removeLists.end(), record);
+                if (it != m_removeLists.end()) m_removeLists.erase(it);
+                --m_isRemoveDirty;
+            }
+            if (type == TQScheduleType::TIMER)
+                static_cast<TQScheduleTimer*>(record)->ResetTimer(pasued, interval, delay, repeat,
+                                                                  priority);
+            else
+                record->m_pasued = pasued;
+            return;
+        }
+    }
+
+    TQBasicSchedule* record =
+        makeRecord(handler, target, interval, delay, repeat, priority, pasued, type);
+    m_Alls.FindOrAdd(target).push_back(record);
+    m_lists.push_back(record);
+    m_isSort = true;
+}
+
+TQBasicSchedule* TQSchedule::makeRecord(const TQLoopHandler& handler, const void* target,
+                                        float interval, float delay, std::int32_t repeat,
+                                        std::int32_t priority, bool pasued, TQScheduleType type) {
+    auto& spare = m_free[slotOf(type)];
+    TQBasicSchedule* record = nullptr;
+    if (!spare.empty()) {
+        record = spare.back();
+        spare.pop_back();
+        if (type == TQScheduleType::TIMER) {
+            record->Reuse(handler, target, priority, pasued);
+            static_cast<TQScheduleTimer*>(record)->ResetTimer(pasued, interval, delay, repeat,
+                                                              priority);
+        } else {
+            record->Reuse(
+                handler, target,
+                type == TQScheduleType::RENDER ? TQScheduleRender::RENDER_PRIORITY : priority,
+                pasued);
+        }
+    } else {
+        std::unique_ptr<TQBasicSchedule> made;
+        switch (type) {
+            case TQScheduleType::SCHEDULE:
+                made = std::make_unique<TQScheduleEntry>(handler, target, priority, pasued);
+                break;
+            case TQScheduleType::RENDER:
+                made = std::make_unique<TQScheduleRender>(handler, target, pasued);
+                break;
+            case TQScheduleType::TIMER:
+                made = std::make_unique<TQScheduleTimer>(handler, target, pasued, interval, delay,
+                                                         repeat, priority);
+                break;
+        }
+        record = made.get();
+        m_storage.push_back(std::move(made));
+        // The removal step returns records to these lists; make sure it never has to grow them.
+        Detail::ReserveFor(spare, m_storage.size());
+        Detail::ReserveFor(m_removeLists, m_storage.size());
+    }
+    record->m_schedule = this;
+    return record;
+}
+
+void TQSchedule::mark(TQBasicSchedule* record) {
+    if (record->m_isDirty) return;
+    record->m_isDirty = true;
+    m_removeLists.push_back(record);
+    ++m_isRemoveDirty;
+}
+
+const TQBasicSchedule* TQSchedule::Find(const TQLoopHandler& handler, const void* target) const {
+    const List* list = m_Alls.Find(target);
+    if (!list) return nullptr;
+    const int index = findSchedule(*list, handler);
+    if (index < 0) return nullptr;
+    const TQBasicSchedule* record = (*list)[static_cast<std::size_t>(index)];
+    return record->m_isDirty ? nullptr : record;
+}
+
+void TQSchedule::PauseShcedule(const TQLoopHandler& handler, const void* target) {
+    if (auto* record = const_cast<TQBasicSchedule*>(Find(handler, target))) record->m_pasued = true;
+}
+
+void TQSchedule::ResumeShcedule(const TQLoopHandler& handler, const void* target) {
+    if (auto* record = const_cast<TQBasicSchedule*>(Find(handler, target)))
+        record->m_pasued = false;
+}
+
+void TQSchedule::RemoveSchedule(const TQLoopHandler& handler, const void* target) {
+    if (auto* record = const_cast<TQBasicSchedule*>(Find(handler, target))) mark(record);
+}
+
+void TQSchedule::RemoveAllSchedule(const void* target) {
+    List* list = m_Alls.Find(target);
+    if (!list) return;
+    for (std::size_t i = list->size(); i-- > 0;) mark((*list)[i]);
+}
+
+void TQSchedule::Update(float dlt) {
+    if (m_running) throw std::logic_error("TQSchedule::Update called from inside a pass");
+    m_running = true;
+    struct PassEnd {
+        TQSchedule* self;
+        ~PassEnd() {
+            self->m_running = false;
+            self->m_runLen = 0;
+            self->m_runSchedule = nullptr;
+        }
+    } passEnd{this};
+
+    if (m_isSort) {
+        m_isSort = false;
+        std::sort(m_lists.begin(), m_lists.end(), compare);
+    }
+    // Ascending priority. Records appended by callbacks land beyond the starting index and wait
+    // for the next pass; nothing is removed or reordered until the walk is over.
+    for (m_runLen = m_lists.size(); m_runLen-- > 0;) {
+        m_runSchedule = m_lists[m_runLen];
+        if (m_runSchedule->m_pasued || m_runSchedule->m_isDirty) continue;
+        m_runSchedule->Update(dlt);
+    }
+    if (m_isRemoveDirty > 0) applyRemovals();
+}
+
+void TQSchedule::applyRemovals() {
+    std::erase_if(m_lists, [](const TQBasicSchedule* r) { return r->m_isDirty; });
+    for (std::size_t i = m_removeLists.size(); i-- > 0;) {
+        TQBasicSchedule* record = m_removeLists[i];
+        if (List* list = m_Alls.Find(record->m_target)) {
+            auto it = std::find(list->begin(), list->end(), record);
+            if (it != list->end()) list->erase(it);
+            if (list->empty()) m_Alls.Drop(record->m_target);
+        }
+        record->Destroy();
+        record->m_isDirty = false;
+        m_free[slotOf(record->m_scheduleType)].push_back(record);
+    }
+    m_removeLists.clear();
+    m_isRemoveDirty = 0;
+}
+
+}  // namespace Tolq

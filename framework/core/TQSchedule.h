@@ -1,0 +1,90 @@
+#pragma once
+// The scheduler: callbacks run once per frame on behalf of owners, in ascending priority. Changes
+// made while a pass runs are safe: removals are marked and swept at the end of the pass, records
+// added during a pass first run in the next one. See docs/framework-core.md.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "framework/core/TQScheduleTypes.h"
+#include "framework/core/detail/OwnerTable.h"
+
+namespace Tolq {
+
+class TQSchedule {
+public:
+    static constexpr std::int32_t DEFAULT_ENTRY_PRIORITY = 500;
+    static constexpr std::int32_t DEFAULT_TIMER_PRIORITY = 1000;
+
+    // The one scheduler, set by the director at start-up.
+    static TQSchedule* SP();
+    static void SetSP(TQSchedule* schedule);
+
+    TQSchedule() = default;
+    ~TQSchedule();
+    TQSchedule(const TQSchedule&) = delete;
+    TQSchedule& operator=(const TQSchedule&) = delete;
+
+    // Timers call their handler with 0 after `delay`, then every `interval`, `repeat` times in all
+    // (repeat <= 0: until removed). Adding a registered timer restarts it with the new settings.
+    void AddScheduleTimer(const TQLoopHandler& handler, const void* target, float interval,
+                          float delay, std::int32_t repeat, std::int32_t priority,
+                          bool pasued = false);
+    void AddScheduleTimer(const TQLoopHandler& handler, const void* target, float interval,
+                          std::int32_t priority, bool pasued = false);
+    void AddScheduleTimer(const TQLoopHandler& handler, const void* target, float interval,
+                          bool pasued = false);
+    // Per-frame entries. Adding a registered entry only sets its paused flag.
+    void AddScheduleEntry(const TQLoopHandler& handler, const void* target, std::int32_t priority,
+                          bool pasued = false);
+    void AddScheduleEntry(const TQLoopHandler& handler, const void* target, bool pasued = false);
+    // Runs after every entry and timer below priority 5000.
+    void AddScheduleRender(const TQLoopHandler& handler, const void* target, bool pasued = false);
+
+    void PauseShcedule(const TQLoopHandler& handler, const void* target);
+    void ResumeShcedule(const TQLoopHandler& handler, const void* target);
+    void RemoveSchedule(const TQLoopHandler& handler, const void* target);
+    void RemoveAllSchedule(const void* target);
+
+    // One pass with the frame's scaled delta time in seconds.
+    void Update(float dlt);
+
+    // The live (not marked) record for (handler, target), or nullptr.
+    const TQBasicSchedule* Find(const TQLoopHandler& handler, const void* target) const;
+    // Records in run order, marked ones included (tools and tests).
+    std::size_t Count() const { return m_lists.size(); }
+    std::size_t OwnerCount() const { return m_Alls.Size(); }
+
+private:
+    friend class TQBasicSchedule;
+    friend class TQScheduleTimer;
+    using List = std::vector<TQBasicSchedule*>;
+
+    void addSchedule(const TQLoopHandler& handler, const void* target, float interval, float delay,
+                     std::int32_t repeat, std::int32_t priority, bool pasued, TQScheduleType type);
+    static int findSchedule(const List& list, const TQLoopHandler& handler);
+    static bool compare(const TQBasicSchedule* a1, const TQBasicSchedule* a2);
+    TQBasicSchedule* makeRecord(const TQLoopHandler& handler, const void* target, float interval,
+                                float delay, std::int32_t repeat, std::int32_t priority,
+                                bool pasued, TQScheduleType type);
+    void mark(TQBasicSchedule* record);
+    void applyRemovals();
+
+    Detail::OwnerTable<TQBasicSchedule> m_Alls;
+    List m_lists;
+    List m_removeLists;
+    bool m_isSort = false;
+    std::int32_t m_isRemoveDirty = 0;
+
+    // The pass in progress.
+    bool m_running = false;
+    std::size_t m_runLen = 0;
+    TQBasicSchedule* m_runSchedule = nullptr;
+
+    // Every record ever made; swept ones wait in the free lists for reuse.
+    std::vector<std::unique_ptr<TQBasicSchedule>> m_storage;
+    std::vector<TQBasicSchedule*> m_free[3];
+};
+
+}  // namespace Tolq
