@@ -1,0 +1,35 @@
+#pragma once
+// The component on the root of a panel's object tree.
+#include <cstdint>
+
+#include "engine/core/Component.h"
+
+namespace Tolq {
+
+class TQUIBaseCtrl;
+class TQUIVo;
+
+class TQUIBaseView : public Engine::Component {
+public:
+    void Init(TQUIBaseCtrl* ctrl, const TQUIVo& vo);
+    // Unparented views ask the UI canvas to adopt them; parented ones just become active.
+    virtual void Show();
+    virtual void Hide();
+    // For close controls inside the view.
+    virtual void CloseView();
+    void CtrlDestroy() { m_ctrl = nullptr; }
+
+    std::int32_t Oder() const { return m_Oder; }
+    std::int32_t UIID() const { return m_uiID; }
+    TQUIBaseCtrl* Ctrl() const { return m_ctrl; }
+
+    // A view destroyed from outside (its scene went away) releases its controller too.
+    void OnDestroy() override;
+
+protected:
+    std::int32_t m_uiID = 0;
+    TQUIBaseCtrl* m_ctrl = nullptr;  // controllers are registered for the whole run
+    std::int32_t m_Oder = 0;
+};
+
+}  // namespace Tolq
