@@ -1,0 +1,86 @@
+// Publishing and scheduler passes allocate nothing once warmed up, churn and removals included.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "framework/core/TQEventManager.h"
+#include "framework/core/TQSchedule.h"
+#include "support/CountingAllocator.h"
+
+using namespace Tolq;
+
+namespace {
+
+struct Sink {
+    int calls = 0;
+    int sum = 0;
+    void On(std::string_view, Args args) {
+        ++calls;
+        for (const Variant& v : args)
+            if (v.GetKind() == Variant::Kind::Int32) sum += v.AsInt();
+    }
+    void Tick(float) { ++calls; }
+};
+
+TEST(NoAllocation, APublicationAllocatesNothing) {
+    TQEventManager bus;
+    std::vector<Sink> sinks(16);
+    for (Sink& s : sinks) {
+        bus.AddEvent("TQUIShow", TQEventHandler::Bind<&Sink::On>(&s), &s);
+        bus.AddEvent("Other", TQEventHandler::Bind<&Sink::On>(&s), &s);
+    }
+    const std::string_view tag = "TQUIShow";
+
+    TolqTest::AllocationCounter counter;
+    bus.ExecuteEvent(tag, {Variant(3), Variant(true)});
+    bus.ExecuteEvent("TQUIShow");
+    bus.ExecuteEvent("NobodyListens", {Variant(1)});
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(sinks[0].calls, 2);
+    EXPECT_EQ(sinks[0].sum, 3);
+}
+
+TEST(NoAllocation, SubscriptionChurnAllocatesNothingInSteadyState) {
+    TQEventManager bus;
+    std::vector<Sink> sinks(32);
+    auto cycle = [&] {
+        for (Sink& s : sinks) bus.AddEvent("Churn", TQEventHandler::Bind<&Sink::On>(&s), &s);
+        bus.ExecuteEvent("Churn");
+        for (Sink& s : sinks) bus.RemoveAllEvent(&s);
+        bus.Update();
+    };
+    cycle();  // warm-up: entries, owner nodes and lists are made once
+    TolqTest::AllocationCounter counter;
+    for (int i = 0; i < 10; ++i) cycle();
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(bus.OwnerCount(), 0u);
+}
+
+TEST(NoAllocation, SchedulerPassesAllocateNothingInSteadyState) {
+    TQSchedule schedule;
+    TQSchedule::SetSP(&schedule);
+    std::vector<Sink> entries(64), timers(64), oneShots(16);
+    for (Sink& s : entries) schedule.AddScheduleEntry(TQLoopHandler::Bind<&Sink::Tick>(&s), &s);
+    for (Sink& s : timers)
+        schedule.AddScheduleTimer(TQLoopHandler::Bind<&Sink::Tick>(&s), &s, 0.05f, 0.02f, 0, 900);
+    auto frame = [&] {
+        // One-shot timers that fire and are swept in the same pass, then come back next frame:
+        // the removal step and re-adding both run every frame.
+        for (Sink& s : oneShots)
+            schedule.AddScheduleTimer(TQLoopHandler::Bind<&Sink::Tick>(&s), &s, 0.0f, 0.0f, 1,
+                                      1200);
+        schedule.Update(1.0f / 60);
+    };
+    for (int i = 0; i < 3; ++i) frame();
+
+    TolqTest::AllocationCounter counter;
+    for (int i = 0; i < 60; ++i) frame();
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(entries[0].calls, 63);
+    EXPECT_EQ(oneShots[0].calls, 63);
+    EXPECT_GT(timers[0].calls, 15);
+    TQSchedule::SetSP(nullptr);
+}
+
+}  // namespace
