@@ -36,7 +36,8 @@ void Scan(Db& db) {
         Log::Error(Cat("Resources: folder '", db.root.string(), "' does not exist"));
         return;
     }
-    for (auto it = fs::recursive_directory_iterator(db.root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const auto opts = fs::directory_options::follow_directory_symlink;
+    for (auto it = fs::recursive_directory_iterator(db.root, opts, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file()) continue;
         fs::path rel = fs::relative(it->path(), db.root, ec);
         std::string relStr = rel.generic_string();

@@ -123,6 +123,12 @@ void TQDirector::StopRoutine(std::string_view mathodName) {
 }
 
 void TQDirector::ResetForTests() {
+    // The engine reset destroyed the host objects; the managers go with the director.
+    delete TQEventManager::SP();
+    TQEventManager::SetSP(nullptr);
+    delete TQSchedule::SP();
+    TQSchedule::SetSP(nullptr);
+    delete s_instance;
     s_instance = nullptr;
     SceneIsReadyMethod().Clear();
     EscapeButtonMethod().Clear();
