@@ -65,6 +65,7 @@ TQEventEntry* TQEventManager::_addListenerMap(std::string_view tag, const TQEven
         Detail::ReserveFor(m_free, m_storage.size());
         Detail::ReserveFor(m_removeList, m_storage.size());
     }
+    entry->m_tagIndex = it->second.size();
     it->second.push_back(entry);
     return entry;
 }
@@ -115,6 +116,19 @@ void TQEventManager::_arrRemoveItem(List& list, TQEventEntry* item) {
     list.pop_back();
 }
 
+// The same swap-with-last as _arrRemoveItem, with the position known instead of searched for.
+void TQEventManager::_removeFromTagList(List& list, TQEventEntry* item) {
+    std::size_t i = item->m_tagIndex;
+    if (i >= list.size() || list[i] != item) {
+        auto it = std::find(list.begin(), list.end(), item);
+        if (it == list.end()) return;
+        i = static_cast<std::size_t>(it - list.begin());
+    }
+    list[i] = list.back();
+    list[i]->m_tagIndex = i;
+    list.pop_back();
+}
+
 void TQEventManager::Update() {
     // A listener that calls the clean-up mid-publication would pull entries from under the walk;
     // the removals then simply wait for the next clean-up.
@@ -125,7 +139,7 @@ void TQEventManager::Update() {
         List* owned = m_targetMaps.Find(entry->m_target);
         if (tagIt == m_tagMaps.end() || !owned) continue;
         _arrRemoveItem(*owned, entry);
-        _arrRemoveItem(tagIt->second, entry);
+        _removeFromTagList(tagIt->second, entry);
         if (owned->empty()) m_targetMaps.Drop(entry->m_target);
         entry->m_isDirty = false;
         entry->m_func.Reset();

@@ -42,6 +42,7 @@ private:
     const void* m_target;
     TQEventHandler m_func;
     bool m_isDirty = false;
+    std::size_t m_tagIndex = 0;  // position in its tag's list, so removal needs no search
 };
 
 class TQEventManager {
@@ -89,6 +90,7 @@ private:
                                   const void* target);
     static TQEventEntry* _findTagToEntry(const List& list, std::string_view tag);
     static void _arrRemoveItem(List& list, TQEventEntry* item);
+    static void _removeFromTagList(List& list, TQEventEntry* item);
     void mark(TQEventEntry* entry);
 
     Detail::OwnerTable<TQEventEntry> m_targetMaps;
