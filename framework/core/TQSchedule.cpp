@@ -18,11 +18,11 @@ int slotOf(TQScheduleType type) {
 TQBasicSchedule::TQBasicSchedule(TQScheduleType type, const TQLoopHandler& handler,
                                  const void* target, std::int32_t priority, bool pasued)
     : m_scheduleType(type),
-      m_target(target),
-      m_loopHandler(handler),
-      m_priority(priority),
       m_pasued(pasued),
-      m_id(++Schedule_ID) {}
+      m_priority(priority),
+      m_id(++Schedule_ID),
+      m_loopHandler(handler),
+      m_target(target) {}
 
 void TQBasicSchedule::Reuse(const TQLoopHandler& handler, const void* target, std::int32_t priority,
                             bool pasued) {
@@ -277,7 +277,12 @@ void TQSchedule::Update(float dlt) {
     for (m_runLen = m_lists.size(); m_runLen-- > 0;) {
         m_runSchedule = m_lists[m_runLen];
         if (m_runSchedule->m_pasued || m_runSchedule->m_isDirty) continue;
-        m_runSchedule->Update(dlt);
+        // Only this scheduler makes records, so the kind says which Update applies; the direct
+        // calls save an indirect jump per record.
+        if (m_runSchedule->m_scheduleType == TQScheduleType::TIMER)
+            static_cast<TQScheduleTimer*>(m_runSchedule)->TQScheduleTimer::Update(dlt);
+        else
+            m_runSchedule->m_loopHandler(dlt);
     }
     if (m_isRemoveDirty > 0) applyRemovals();
 }

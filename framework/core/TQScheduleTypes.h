@@ -44,35 +44,36 @@ protected:
     void Reuse(const TQLoopHandler& handler, const void* target, std::int32_t priority,
                bool pasued);
 
+    // What a pass reads for every record comes first, so it shares one cache line.
     TQScheduleType m_scheduleType;
-    const void* m_target;
-    TQLoopHandler m_loopHandler;
-    std::int32_t m_priority;
     bool m_pasued;
+    bool m_isDirty = false;  // written only by TQSchedule
+    std::int32_t m_priority;
     std::int32_t m_id;
+    TQLoopHandler m_loopHandler;
+    const void* m_target;
     // The scheduler holding the record (a finished timer removes itself through it).
     TQSchedule* m_schedule = nullptr;
 
 private:
     friend class TQSchedule;
-    bool m_isDirty = false;
 };
 
-class TQScheduleEntry : public TQBasicSchedule {
+class TQScheduleEntry final : public TQBasicSchedule {
 public:
     TQScheduleEntry(const TQLoopHandler& handler, const void* target, std::int32_t priority,
                     bool pasued)
         : TQBasicSchedule(TQScheduleType::SCHEDULE, handler, target, priority, pasued) {}
 };
 
-class TQScheduleRender : public TQBasicSchedule {
+class TQScheduleRender final : public TQBasicSchedule {
 public:
     static constexpr std::int32_t RENDER_PRIORITY = 5000;
     TQScheduleRender(const TQLoopHandler& handler, const void* target, bool pasued)
         : TQBasicSchedule(TQScheduleType::RENDER, handler, target, RENDER_PRIORITY, pasued) {}
 };
 
-class TQScheduleTimer : public TQBasicSchedule {
+class TQScheduleTimer final : public TQBasicSchedule {
 public:
     TQScheduleTimer(const TQLoopHandler& handler, const void* target, bool pasued, float interval,
                     float delay, std::int32_t repeat, std::int32_t priority);
