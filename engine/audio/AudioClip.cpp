@@ -1,0 +1,53 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL_mixer.h>
+
+#include <stdexcept>
+
+#include "engine/audio/SdlAudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+namespace Tolq::Engine {
+
+std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& path,
+                                                   const std::filesystem::path& file) {
+    std::string error;
+    if (!SdlAudioDevice::Open(&error))
+        throw std::runtime_error(
+            Cat(file.string(), ": cannot decode audio without an output device: ", error));
+    // SDL2_mixer picks the decoder from the data (RIFF/WAVE, OggS), not from the name.
+    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+    if (!chunk)
+        throw std::runtime_error(
+            Cat(file.string(), ": not a playable .ogg or .wav file: ", Mix_GetError()));
+    std::shared_ptr<AudioClip> clip(new AudioClip());
+    clip->chunk_ = chunk;
+    clip->path_ = path;
+    const auto slash = path.rfind('/');
+    clip->name_ = slash == std::string::npos ? path : path.substr(slash + 1);
+    clip->frequency_ = SdlAudioDevice::Frequency();
+    clip->channels_ = SdlAudioDevice::Channels();
+    clip->frames_ = static_cast<std::int64_t>(chunk->alen) / SdlAudioDevice::BytesPerFrame();
+    clip->length_ = static_cast<float>(static_cast<double>(clip->frames_) / clip->frequency_);
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::LoadResource(const std::string& path) {
+    return Resources::Load<AudioClip>(path);
+}
+
+std::shared_ptr<AudioClip> AudioClip::TryLoad(const std::string& path) {
+    try {
+        return Resources::Load<AudioClip>(path);
+    } catch (const std::exception& e) {
+        Log::Error(Cat("AudioClip '", path, "': ", e.what()));
+        return nullptr;
+    }
+}
+
+AudioClip::~AudioClip() {
+    if (chunk_) Mix_FreeChunk(chunk_);
+}
+
+}  // namespace Tolq::Engine

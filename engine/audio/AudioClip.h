@@ -1,0 +1,56 @@
+#pragma once
+// Sound clips: an .ogg or .wav resource decoded once, through SDL2_mixer, into the output
+// device's sample format and kept in memory for the run (resources are cached). A clip is an
+// Object, so state-machine object variables and message arguments can carry one; holders that
+// need to keep it alive take shared_from_this().
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Object.h"
+
+struct Mix_Chunk;
+
+namespace Tolq::Engine {
+
+class AudioClip final : public Object, public std::enable_shared_from_this<AudioClip> {
+public:
+    static constexpr std::array<std::string_view, 2> kExtensions{".ogg", ".wav"};
+    // Throws std::runtime_error naming the file when it cannot be decoded.
+    static std::shared_ptr<AudioClip> LoadFromFile(const std::string& path,
+                                                   const std::filesystem::path& file);
+    // The clip at a resource path ("BGM", "Audio/ding"); empty when there is none. A file that
+    // exists but cannot be decoded throws, naming the file.
+    static std::shared_ptr<AudioClip> LoadResource(const std::string& path);
+    // The same, but a broken file is logged (with its name and the reason) and reads as no clip:
+    // for players, where a bad sound must never stop the game.
+    static std::shared_ptr<AudioClip> TryLoad(const std::string& path);
+
+    ~AudioClip() override;
+
+    // The file name without folders and extension ("ding" for "Audio/ding").
+    const std::string& name() const { return name_; }
+    const std::string& ResourcePath() const { return path_; }
+    // Seconds, from the decoded sample count.
+    float length() const { return length_; }
+    int frequency() const { return frequency_; }
+    int channels() const { return channels_; }
+    // Sample frames of the decoded data.
+    std::int64_t samples() const { return frames_; }
+
+    // Backend data: the decoded chunk, in the device's format.
+    Mix_Chunk* chunk() const { return chunk_; }
+
+private:
+    AudioClip() = default;
+
+    std::string name_, path_;
+    Mix_Chunk* chunk_ = nullptr;
+    float length_ = 0;
+    int frequency_ = 0, channels_ = 0;
+    std::int64_t frames_ = 0;
+};
+
+}  // namespace Tolq::Engine

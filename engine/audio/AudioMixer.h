@@ -1,0 +1,43 @@
+#pragma once
+// The mixer behind every AudioSource: voices that play a clip once or looped, with a volume,
+// paused or not. Two backends: SdlMixer (SDL2_mixer channels, the real output) and NullMixer
+// (no output; a voice lasts exactly the clip's length in unscaled frame time, for tests).
+// The first use installs the SDL2_mixer backend; tests install the null one.
+#include <cstdint>
+#include <memory>
+
+namespace Tolq::Engine {
+
+class AudioClip;
+
+// A voice handle; 0 is no voice. Handles of a replaced mixer read as stopped.
+using VoiceId = std::uint64_t;
+
+class AudioMixer {
+public:
+    virtual ~AudioMixer() = default;
+
+    // The installed mixer; installs the SDL2_mixer backend (or the null one when no output
+    // device opens) on first use.
+    static AudioMixer& Current();
+    // The installed mixer, or nullptr: for destructors, which must not open a device.
+    static AudioMixer* Installed();
+    // Replaces the mixer; voices of the previous one are stopped and their handles go stale.
+    static void Install(std::unique_ptr<AudioMixer> mixer);
+    // Counts installations, so holders of a VoiceId can tell a handle of an older mixer.
+    static std::uint32_t Epoch();
+
+    // Starts a voice; 0 when it cannot play (the clip has no data, no free output).
+    virtual VoiceId Play(const AudioClip& clip, bool loop, float volume) = 0;
+    // Stops and forgets the voice. Stale handles are ignored.
+    virtual void Stop(VoiceId voice) = 0;
+    virtual void SetPaused(VoiceId voice, bool paused) = 0;
+    virtual void SetVolume(VoiceId voice, float volume) = 0;
+    // Sounding now: started, not paused, not stopped, and (once) not yet at the clip's end.
+    virtual bool IsPlaying(VoiceId voice) const = 0;
+    // Seconds into the clip (wrapping for loops; the length once a one-shot has ended).
+    virtual float Time(VoiceId voice) const = 0;
+    virtual const char* Name() const = 0;
+};
+
+}  // namespace Tolq::Engine

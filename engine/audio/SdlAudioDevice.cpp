@@ -1,0 +1,90 @@
+#include "engine/audio/SdlAudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "engine/core/Log.h"
+
+namespace Tolq::Engine {
+
+namespace {
+
+struct DeviceState {
+    bool tried = false, open = false;
+    int frequency = 0, channels = 0, bytesPerFrame = 0;
+    std::string driver, error;
+};
+
+DeviceState& S() {
+    static DeviceState s;
+    return s;
+}
+
+bool TryOpen(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    // 44.1 kHz stereo in 1024-frame buffers (23 ms): short enough for button clicks.
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SdlAudioDevice::Open(std::string* error) {
+    DeviceState& s = S();
+    if (!s.tried) {
+        s.tried = true;
+        std::string first;
+        s.open = TryOpen(first);
+        const char* asked = SDL_getenv("SDL_AUDIODRIVER");
+        if (!s.open && !(asked && SDL_strcasecmp(asked, "dummy") == 0)) {
+            // No usable sound device: keep decoding and timing real through the silent driver.
+            SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+            std::string second;
+            s.open = TryOpen(second);
+            if (!s.open)
+                s.error = Cat(first, "; dummy driver: ", second);
+            else
+                Log::Warning(Cat("Audio: no sound device (", first, "); playing silently"));
+        } else if (!s.open) {
+            s.error = first;
+        }
+        if (s.open) {
+            Uint16 format = 0;
+            Mix_QuerySpec(&s.frequency, &format, &s.channels);
+            s.bytesPerFrame = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * s.channels;
+            const char* driver = SDL_GetCurrentAudioDriver();
+            s.driver = driver ? driver : "";
+            if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0)
+                Log::Warning(Cat("Audio: no Ogg Vorbis decoder: ", Mix_GetError()));
+        } else {
+            Log::Error(Cat("Audio: cannot open an output device: ", s.error));
+        }
+    }
+    if (!s.open && error) *error = s.error;
+    return s.open;
+}
+
+bool SdlAudioDevice::IsOpen() {
+    return S().open;
+}
+int SdlAudioDevice::Frequency() {
+    return S().frequency;
+}
+int SdlAudioDevice::Channels() {
+    return S().channels;
+}
+int SdlAudioDevice::BytesPerFrame() {
+    return S().bytesPerFrame;
+}
+const std::string& SdlAudioDevice::Driver() {
+    return S().driver;
+}
+
+}  // namespace Tolq::Engine

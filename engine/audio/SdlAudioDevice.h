@@ -1,0 +1,22 @@
+#pragma once
+// The one SDL2_mixer output device of the process, opened on first use. Without a sound device
+// (a server, a container) it falls back to SDL's "dummy" driver, which consumes samples in real
+// time and plays nothing, so decoding and playback behave the same everywhere.
+#include <string>
+
+namespace Tolq::Engine {
+
+class SdlAudioDevice {
+public:
+    // Opens the device once; later calls answer whether that worked. error gets the reason.
+    static bool Open(std::string* error = nullptr);
+    static bool IsOpen();
+    // The opened format (valid once open).
+    static int Frequency();
+    static int Channels();
+    static int BytesPerFrame();
+    // The SDL driver in use ("alsa", "pulseaudio", "dummy").
+    static const std::string& Driver();
+};
+
+}  // namespace Tolq::Engine

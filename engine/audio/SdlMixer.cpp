@@ -1,0 +1,125 @@
+#include "engine/audio/SdlMixer.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/SdlAudioDevice.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace Tolq::Engine {
+
+namespace {
+constexpr int kInitialChannels = 32;
+constexpr int ChannelOf(VoiceId v) {
+    return static_cast<int>(v & 0xffffffffu) - 1;
+}
+constexpr std::uint32_t TokenOf(VoiceId v) {
+    return static_cast<std::uint32_t>(v >> 32);
+}
+int MixVolume(float v) {
+    return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+}  // namespace
+
+std::unique_ptr<SdlMixer> SdlMixer::Create() {
+    if (!SdlAudioDevice::Open()) return nullptr;
+    return std::unique_ptr<SdlMixer>(new SdlMixer());
+}
+
+SdlMixer::SdlMixer() {
+    channels_.resize(kInitialChannels);
+    Mix_AllocateChannels(kInitialChannels);
+    Log::Info(Cat("Audio: SDL2_mixer on '", SdlAudioDevice::Driver(), "', ",
+                  SdlAudioDevice::Frequency(), " Hz, ", SdlAudioDevice::Channels(), " channels"));
+}
+
+SdlMixer::~SdlMixer() {
+    Mix_HaltChannel(-1);
+}
+
+double SdlMixer::Elapsed(const Channel& c) const {
+    return (c.paused ? c.pausedAt : Time::realtimeSinceStartup()) - c.startedAt;
+}
+
+const SdlMixer::Channel* SdlMixer::Find(VoiceId voice) const {
+    const int i = ChannelOf(voice);
+    if (voice == 0 || i < 0 || i >= static_cast<int>(channels_.size())) return nullptr;
+    const Channel& c = channels_[static_cast<std::size_t>(i)];
+    return c.token != 0 && c.token == TokenOf(voice) ? &c : nullptr;
+}
+
+bool SdlMixer::Busy(int i) const {
+    const Channel& c = channels_[static_cast<std::size_t>(i)];
+    if (c.token == 0) return false;
+    return c.paused || Mix_Playing(i) != 0 || (!c.loop && Elapsed(c) < c.length);
+}
+
+VoiceId SdlMixer::Play(const AudioClip& clip, bool loop, float volume) {
+    if (!clip.chunk() || clip.length() <= 0) return 0;
+    int free = -1;
+    for (int i = 0; i < static_cast<int>(channels_.size()) && free < 0; ++i)
+        if (!Busy(i)) free = i;
+    if (free < 0) {
+        free = static_cast<int>(channels_.size());
+        channels_.resize(channels_.size() * 2);
+        Mix_AllocateChannels(static_cast<int>(channels_.size()));
+    }
+    Mix_Volume(free, MixVolume(volume));
+    if (Mix_PlayChannel(free, clip.chunk(), loop ? -1 : 0) < 0) {
+        Log::Warning(Cat("Audio: cannot play '", clip.ResourcePath(), "': ", Mix_GetError()));
+        channels_[static_cast<std::size_t>(free)].token = 0;
+        return 0;
+    }
+    Channel& c = channels_[static_cast<std::size_t>(free)];
+    c.token = nextToken_++;
+    if (nextToken_ == 0) nextToken_ = 1;
+    c.loop = loop;
+    c.paused = false;
+    c.length = clip.length();
+    c.startedAt = Time::realtimeSinceStartup();
+    return (static_cast<VoiceId>(c.token) << 32) | static_cast<VoiceId>(free + 1);
+}
+
+void SdlMixer::Stop(VoiceId voice) {
+    if (Channel* c = Find(voice)) {
+        Mix_HaltChannel(ChannelOf(voice));
+        c->token = 0;
+    }
+}
+
+void SdlMixer::SetPaused(VoiceId voice, bool paused) {
+    Channel* c = Find(voice);
+    if (!c || c->paused == paused) return;
+    const double now = Time::realtimeSinceStartup();
+    if (paused) {
+        Mix_Pause(ChannelOf(voice));
+        c->pausedAt = now;
+    } else {
+        Mix_Resume(ChannelOf(voice));
+        c->startedAt += now - c->pausedAt;
+    }
+    c->paused = paused;
+}
+
+void SdlMixer::SetVolume(VoiceId voice, float volume) {
+    if (Find(voice)) Mix_Volume(ChannelOf(voice), MixVolume(volume));
+}
+
+bool SdlMixer::IsPlaying(VoiceId voice) const {
+    const Channel* c = Find(voice);
+    if (!c || c->paused) return false;
+    return Mix_Playing(ChannelOf(voice)) != 0 || (!c->loop && Elapsed(*c) < c->length);
+}
+
+float SdlMixer::Time(VoiceId voice) const {
+    const Channel* c = Find(voice);
+    if (!c) return 0;
+    const double t = Elapsed(*c);
+    return static_cast<float>(c->loop ? std::fmod(t, c->length) : std::min(t, c->length));
+}
+
+}  // namespace Tolq::Engine

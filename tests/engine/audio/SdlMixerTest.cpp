@@ -1,0 +1,69 @@
+// The real backend on SDL's silent "dummy" driver: a generated clip plays through an SDL2_mixer
+// channel for its length of real time.
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SdlAudioDevice.h"
+#include "engine/audio/SdlMixer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "support/EngineFixture.h"
+
+using namespace Tolq::Engine;
+
+namespace {
+
+using SdlMixerTest = TolqTest::EngineTest;
+
+TEST_F(SdlMixerTest, PlaysAGeneratedClipOnTheDummyDriver) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto mixer = SdlMixer::Create();
+    ASSERT_TRUE(mixer) << "SDL2_mixer did not open";
+    AudioMixer::Install(std::move(mixer));
+    EXPECT_EQ(SdlAudioDevice::Driver(), "dummy");
+
+    auto* shot = GameObject::Create("Shot")->AddComponent<AudioSource>();
+    auto* loop = GameObject::Create("Loop")->AddComponent<AudioSource>();
+    shot->SetClip(AudioClip::LoadResource("Audio/pickup"));
+    loop->SetClip(AudioClip::LoadResource("btnsound"));
+    ASSERT_TRUE(shot->clip() && loop->clip());
+    loop->SetLoop(true);
+    const double start = Time::realtimeSinceStartup();
+    shot->Play();
+    loop->Play();
+    EXPECT_NE(shot->voice(), loop->voice());
+    double ended = 0;
+    while (Time::realtimeSinceStartup() - start < 3.0) {
+        const bool playing = shot->isPlaying();
+        const double now = Time::realtimeSinceStartup();
+        if (!playing) {
+            ended = now - start;
+            break;
+        }
+        EXPECT_LE(shot->time(), shot->clip()->length());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_GE(ended, shot->clip()->length()) << "a one-shot must not read as finished early";
+    EXPECT_LT(ended, shot->clip()->length() + 0.5);
+    // The looped click (0.06 s) is still going many lengths later.
+    EXPECT_TRUE(loop->isPlaying());
+    EXPECT_LT(loop->time(), loop->clip()->length());
+    loop->Pause();
+    EXPECT_FALSE(loop->isPlaying());
+    loop->UnPause();
+    EXPECT_TRUE(loop->isPlaying());
+    loop->Stop();
+    EXPECT_FALSE(loop->isPlaying());
+    // A channel freed by a finished or stopped voice is reused; stale handles stay stopped.
+    shot->Play();
+    EXPECT_TRUE(shot->isPlaying());
+    EXPECT_FALSE(loop->isPlaying());
+    AudioMixer::Install(nullptr);
+}
+
+}  // namespace
