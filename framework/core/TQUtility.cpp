@@ -12,9 +12,13 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/ImageIO.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
 
 namespace Tolq {
 
@@ -169,6 +173,17 @@ bool TQUtility::isFileExists(const std::string& path) {
     return Engine::Platform::FileExists(path);
 }
 
+bool TQUtility::SaveJPG(const std::string& path, const Engine::Texture2D* texture) {
+    if (!texture) {
+        Log::Error(Cat("TQUtility::SaveJPG: no texture to write to ", path));
+        return false;
+    }
+    std::string error;
+    if (Engine::ImageIO::SaveJPG(*texture, path, 100, &error)) return true;
+    Log::Error(Cat("TQUtility::SaveJPG: could not write ", path, ": ", error));
+    return false;
+}
+
 Engine::GameObject* TQUtility::GetTopObject(std::string_view name) {
     std::vector<Engine::GameObject*> roots;
     Engine::SceneManager::GetRootGameObjects(roots);
@@ -188,6 +203,16 @@ void TQUtility::ResetLocalTransform(Engine::Transform* node) {
     node->SetLocalPosition({0, 0, 0});
     node->SetLocalRotation(Engine::Quaternion(1, 0, 0, 0));
     node->SetLocalScale({1, 1, 1});
+}
+
+int TQUtility::RenederSorting(const Engine::SpriteRenderer* a, const Engine::SpriteRenderer* b) {
+    if (!a || !b) return (a ? 0 : 1) - (b ? 0 : 1);
+    if (a->sortingLayerID() != b->sortingLayerID())
+        return a->sortingLayerID() < b->sortingLayerID() ? -1 : 1;
+    if (a->sortingOrder() != b->sortingOrder())
+        return a->sortingOrder() < b->sortingOrder() ? -1 : 1;
+    const float za = a->transform()->position().z, zb = b->transform()->position().z;
+    return za < zb ? -1 : (zb < za ? 1 : 0);
 }
 
 Vector3 TQUtility::RotatePos(float radians, const Vector3& org, const Vector3& rotate) {

@@ -14,6 +14,8 @@ namespace Tolq {
 
 namespace Engine {
 class GameObject;
+class SpriteRenderer;
+class Texture2D;
 class Transform;
 }  // namespace Engine
 
@@ -60,12 +62,19 @@ public:
     // The internet is reached through a local network (Wi-Fi or cable).
     static bool IsWifi();
     static bool isFileExists(const std::string& path);
+    // JPEG at quality 100, replacing any file at path (atomically). On failure logs an error
+    // naming the path and returns false.
+    static bool SaveJPG(const std::string& path, const Engine::Texture2D* texture);
 
     // The first root object of the active scene with that name, or nullptr.
     static Engine::GameObject* GetTopObject(std::string_view name);
     // Destroys every child of node, last child first (at the end of the frame, like Destroy).
     static void DestroyChildren(Engine::Transform* node);
     static void ResetLocalTransform(Engine::Transform* node);
+
+    // Renderer order: sorting layer id, then sorting order, then world z, each ascending
+    // (negative, 0 or positive). Null renderers sort last.
+    static int RenederSorting(const Engine::SpriteRenderer* a, const Engine::SpriteRenderer* b);
 
     // org rotated counter-clockwise by radians about rotate, in the x-y plane (z is kept).
     static Engine::Vector3 RotatePos(float radians, const Engine::Vector3& org,

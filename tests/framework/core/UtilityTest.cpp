@@ -14,6 +14,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "framework/core/TQUtility.h"
 #include "support/EngineFixture.h"
 
@@ -235,6 +238,63 @@ TEST_F(TQUtilityScene, TopObjectsChildrenAndLocalTransforms) {
     EXPECT_EQ(t->localPosition(), Vector3(0, 0, 0));
     EXPECT_EQ(t->localRotation(), Engine::Quaternion(1, 0, 0, 0));
     EXPECT_EQ(t->localScale(), Vector3(1, 1, 1));
+}
+
+TEST_F(TQUtilityScene, RendererSortingByLayerThenOrderThenDepth) {
+    Engine::SortingLayer::SetLayers({"Default", "TQUILayer", "Top"});
+    auto renderer = [](const char* layer, int order, float z) {
+        auto* go = Engine::GameObject::Create(layer);
+        go->transform()->SetPosition({0, 0, z});
+        auto* r = go->AddComponent<Engine::SpriteRenderer>();
+        r->SetSortingLayerName(layer);
+        r->SetSortingOrder(order);
+        return r;
+    };
+    struct Case {
+        Engine::SpriteRenderer *a, *b;
+        int sign;
+    };
+    auto* base = renderer("Default", 5, 0);
+    for (const Case& c : {
+             Case{base, renderer("TQUILayer", -9, -5), -1},  // layer first
+             Case{renderer("Top", 0, 0), renderer("TQUILayer", 9, 0), 1},
+             Case{base, renderer("Default", 6, -5), -1},  // then order
+             Case{base, renderer("Default", 5, -1), 1},   // then depth
+             Case{base, renderer("Default", 5, 0), 0},
+             Case{base, nullptr, -1},  // nulls last
+             Case{nullptr, base, 1},
+         }) {
+        const int got = TQUtility::RenederSorting(c.a, c.b);
+        EXPECT_EQ((got > 0) - (got < 0), c.sign);
+    }
+    Engine::SortingLayer::SetLayers({"Default", "TQUILayer"});
+}
+
+TEST_F(TQUtilityScene, SaveJPGWritesAReadablePictureAndReportsFailures) {
+    Engine::Texture2D tex(8, 4, "shot");
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) tex.SetPixel(x, y, {200, 40, 40, 255});
+    const auto file = std::filesystem::temp_directory_path() / "tq_utility_shot.jpg";
+    std::ofstream(file) << "old contents";
+    ASSERT_TRUE(TQUtility::SaveJPG(file.string(), &tex));
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(bytes.size(), 3u);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[1]), 0xD8) << "JPEG start of image";
+    auto back = Engine::Texture2D::Decode(bytes, file.string());
+    EXPECT_EQ(back->width(), 8);
+    EXPECT_NEAR(back->GetPixel(3, 2).r, 200, 6);
+    std::filesystem::remove(file);
+
+    const auto notAFolder = std::filesystem::temp_directory_path() / "tq_utility_plain_file";
+    std::ofstream(notAFolder) << "x";
+    const std::string unwritable = (notAFolder / "shot.jpg").string();
+    EXPECT_FALSE(TQUtility::SaveJPG(unwritable, &tex));
+    EXPECT_TRUE(Logged(unwritable));
+    std::filesystem::remove(notAFolder);
+    EXPECT_FALSE(TQUtility::SaveJPG(file.string(), nullptr));
+    EXPECT_FALSE(std::filesystem::exists(file));
 }
 
 }  // namespace
