@@ -45,7 +45,14 @@ void TQUIMananger::subscribe() {
                   this);
 }
 
+void TQUIMananger::ensureSubscribed() {
+    // A new bus (a restarted director in tests and tools) gets the manager's subscriptions too.
+    TQEventManager* bus = TQEventManager::SP();
+    if (bus && (bus != m_bus || !bus->HasEvent(TQUIEvent::UIShow, this))) subscribe();
+}
+
 void TQUIMananger::RegisterUICtrl(std::int32_t id, std::shared_ptr<TQUIBaseCtrl> ctrl) {
+    ensureSubscribed();
     if (!ctrl) throw std::invalid_argument(Cat("TQUIMananger: empty controller for panel id ", id));
     if (!m_UIDics.emplace(id, std::move(ctrl)).second)
         throw std::invalid_argument(Cat("TQUIMananger: panel id ", id, " is already registered"));
@@ -108,10 +115,7 @@ void TQUIMananger::_onUserData(std::string_view tag, Args args) {
 
 void TQUIMananger::ResetForTests() {
     m_UIDics.clear();
-    if (TQEventManager* bus = TQEventManager::SP()) {
-        bus->RemoveAllEvent(this);
-        subscribe();
-    }
+    ensureSubscribed();
 }
 
 }  // namespace Tolq

@@ -35,6 +35,7 @@ public:
 
 private:
     void subscribe();
+    void ensureSubscribed();
     void _onCreateUI(std::string_view tag, Args args);
     void _onShowUI(std::string_view tag, Args args);
     void _onHideUI(std::string_view tag, Args args);
