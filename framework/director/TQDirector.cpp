@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "framework/audio/TQAudioManager.h"
 #include "framework/core/TQEventManager.h"
 #include "framework/core/TQSchedule.h"
 #include "framework/director/TQLaunchApp.h"
@@ -43,7 +44,7 @@ void TQDirector::_init() {
     if (!m_EngineConfig) throw TQStartupError("Resources文件夹下没有引擎配置文件!");
     TQEventManager::SetSP(new TQEventManager());
     TQSchedule::SetSP(new TQSchedule());
-    // [audio manager] created with the host object as its root.
+    TQAudioManager::SetSP(new TQAudioManager(m_Root->gameObject()));
     SceneManager::activeSceneChanged().Add(
         Delegate<void(const Scene&, const Scene&)>::Bind<&TQDirector::_onActiveSceneChanged>(this));
     _calculateScreenAdaptation();
@@ -128,6 +129,8 @@ void TQDirector::ResetForTests() {
     TQEventManager::SetSP(nullptr);
     delete TQSchedule::SP();
     TQSchedule::SetSP(nullptr);
+    delete TQAudioManager::SP();
+    TQAudioManager::SetSP(nullptr);
     delete s_instance;
     s_instance = nullptr;
     SceneIsReadyMethod().Clear();
@@ -139,7 +142,7 @@ void TQDirector::ResetForTests() {
 void TQDirector::TQDirectorGo::LateUpdate() {
     TQEventManager::SP()->Update();
     TQSchedule::SP()->Update(Time::deltaTime());
-    // [audio manager clean-up]
+    TQAudioManager::SP()->Update();
     checkEscapeButton();
 }
 
