@@ -1,0 +1,295 @@
+#include "engine/fsm/Fsm.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/fsm/StateMachine.h"
+
+namespace Tolq::Engine {
+
+Fsm::Fsm(StateMachine* owner, std::shared_ptr<const FsmDefinition> def)
+    : owner_(owner), def_(std::move(def)) {
+    if (!def_ || !def_->Finalized())
+        throw FsmError("Fsm: the definition is missing or not finalised");
+    vars_.CopyFrom(def_->Variables());
+    queue_.resize(4);
+    scratch_.reserve(32);
+}
+
+// Actions are dropped without OnExit: a machine that goes with its object leaves no state.
+Fsm::~Fsm() = default;
+
+GameObject* Fsm::gameObject() const {
+    return owner_ ? owner_->gameObject() : nullptr;
+}
+
+const std::string& Fsm::Name() const {
+    return owner_ ? owner_->FsmName() : def_->Name();
+}
+
+std::string Fsm::Describe() const {
+    GameObject* go = gameObject();
+    return Cat(go ? go->PathFrom() : std::string("<no object>"), " machine '", Name(), "'");
+}
+
+const std::string& Fsm::ActiveStateName() const {
+    static const std::string none;
+    return active_ >= 0 ? def_->State(static_cast<std::size_t>(active_)).Name() : none;
+}
+
+template <class F>
+void Fsm::Guard(FsmAction& a, const char* hook, F&& f) {
+    // A fault in one action is reported with where it happened and ends that action only, so a
+    // level keeps running.
+    try {
+        f();
+    } catch (const std::exception& e) {
+        const FsmActionInfo* info = FsmActionRegistry::Of(a);
+        Log::Error(Cat(Describe(), ", state '", def_->State(a.state_).Name(), "', action ",
+                       a.index_ + 1, " '", info ? info->name : std::string("?"), "': ", hook, ": ",
+                       e.what()));
+        a.finished_ = true;
+    }
+}
+
+void Fsm::Setup() {
+    if (setUp_) return;
+    setUp_ = true;
+    states_.resize(def_->StateCount());
+    FsmBinder binder{&vars_, nullptr};
+    std::vector<const FsmParamInfo*> params;
+    for (std::size_t s = 0; s < def_->StateCount(); ++s) {
+        const auto& protos = def_->State(s).Actions();
+        auto& list = states_[s].actions;
+        list.reserve(protos.size());
+        for (std::size_t k = 0; k < protos.size(); ++k) {
+            const FsmActionInfo* info = FsmActionRegistry::Of(*protos[k]);
+            auto a = info->clone(*protos[k]);
+            a->fsm_ = this;
+            a->state_ = static_cast<std::uint32_t>(s);
+            a->index_ = static_cast<std::uint32_t>(k);
+            params.clear();
+            info->CollectParams(params);
+            for (const FsmParamInfo* p : params) p->bind(a.get(), binder);
+            list.push_back(std::move(a));
+        }
+    }
+    ++busy_;
+    for (auto& st : states_)
+        for (auto& a : st.actions) Guard(*a, "OnSetup", [&] { a->OnSetup(); });
+    --busy_;
+}
+
+void Fsm::Start(std::string_view stateName) {
+    if (def_->StateCount() == 0) return;
+    Setup();
+    int index =
+        stateName.empty() ? def_->FindState(def_->StartState()) : def_->FindState(stateName);
+    if (index < 0) {
+        Log::Error(Cat(Describe(), ": no state '", stateName, "' to start in; starting in '",
+                       def_->StartState(), "'"));
+        index = def_->FindState(def_->StartState());
+    }
+    stopRequested_ = false;
+    pending_ = index;
+    Pump();
+}
+
+void Fsm::Stop() {
+    pending_ = -1;
+    queueSize_ = 0;
+    if (active_ < 0) return;
+    stopRequested_ = true;
+    Pump();
+}
+
+bool Fsm::SetState(std::string_view name) {
+    const int index = def_->FindState(name);
+    if (index < 0) {
+        Log::Error(Cat(Describe(), ": no state '", name, "'"));
+        return false;
+    }
+    Setup();
+    stopRequested_ = false;
+    pending_ = index;
+    Pump();
+    return true;
+}
+
+bool Fsm::Event(std::string_view name) {
+    if (active_ < 0 && pending_ < 0) return false;
+    if (exiting_ || SwitchRequested()) {
+        Queue(name);
+        return true;
+    }
+    Deliver(name);
+    Pump();
+    return true;
+}
+
+void Fsm::Update() {
+    if (pending_ >= 0 || queueSize_ > 0) Pump();  // what a cut-short loop left for this frame
+    if (active_ < 0) return;
+    RunState& rs = states_[static_cast<std::size_t>(active_)];
+    ++busy_;
+    for (std::uint32_t k = 0; k < rs.entered; ++k) {
+        FsmAction& a = *rs.actions[k];
+        if (a.finished_) continue;
+        Guard(a, "OnUpdate", [&] { a.OnUpdate(); });
+        if (SwitchRequested()) break;
+    }
+    --busy_;
+    if (!SwitchRequested()) CheckFinished();
+    Pump();
+}
+
+void Fsm::ActionFinished(FsmAction& action) {
+    // Finishing inside a hook is picked up when the hook returns; from outside (a callback),
+    // the state may be done now.
+    if (busy_ > 0 || exiting_ || active_ != static_cast<int>(action.state_) || SwitchRequested())
+        return;
+    CheckFinished();
+    Pump();
+}
+
+void Fsm::Pump() {
+    if (busy_ > 0 || exiting_) return;
+    int switches = 0;
+    for (;;) {
+        if (stopRequested_) {
+            stopRequested_ = false;
+            ExitState();
+            queueSize_ = 0;
+            continue;
+        }
+        if (pending_ >= 0) {
+            if (++switches > kMaxSwitchesPerCall) {
+                Log::Error(Cat(Describe(), ": more than ", kMaxSwitchesPerCall,
+                               " state switches at once (a loop through '", ActiveStateName(),
+                               "'?); going on next frame"));
+                return;
+            }
+            const int to = pending_;
+            pending_ = -1;
+            ExitState();
+            if (!stopRequested_) EnterState(to);  // an OnExit may have stopped the machine
+            continue;
+        }
+        if (queueSize_ > 0) {
+            scratch_.assign(queue_[queueHead_]);
+            queueHead_ = (queueHead_ + 1) % queue_.size();
+            --queueSize_;
+            if (active_ >= 0) Deliver(scratch_);
+            continue;
+        }
+        return;
+    }
+}
+
+void Fsm::ExitState() {
+    if (active_ < 0) return;
+    RunState& rs = states_[static_cast<std::size_t>(active_)];
+    exiting_ = true;
+    ++busy_;
+    for (std::uint32_t k = 0; k < rs.entered; ++k) {
+        FsmAction& a = *rs.actions[k];
+        Guard(a, "OnExit", [&] { a.OnExit(); });
+    }
+    --busy_;
+    exiting_ = false;
+    rs.entered = 0;
+    active_ = -1;
+}
+
+void Fsm::EnterState(int index) {
+    active_ = index;
+    ++enters_;
+    RunState& rs = states_[static_cast<std::size_t>(index)];
+    rs.entered = 0;
+    rs.finishedRaised = false;
+    const std::int64_t frame = Time::frameCount();
+    for (auto& a : rs.actions) {
+        a->finished_ = false;
+        a->enterFrame_ = frame;
+    }
+    ++busy_;
+    for (auto& a : rs.actions) {
+        ++rs.entered;
+        Guard(*a, "OnEnter", [&] { a->OnEnter(); });
+        if (SwitchRequested()) break;
+    }
+    --busy_;
+    if (!SwitchRequested()) CheckFinished();
+}
+
+void Fsm::CheckFinished() {
+    if (active_ < 0) return;
+    RunState& rs = states_[static_cast<std::size_t>(active_)];
+    if (rs.finishedRaised || rs.entered < rs.actions.size()) return;
+    for (auto& a : rs.actions)
+        if (!a->finished_) return;
+    rs.finishedRaised = true;
+    Deliver(FsmDefinition::kFinished);
+}
+
+void Fsm::Deliver(std::string_view name) {
+    if (active_ < 0) return;
+    RunState& rs = states_[static_cast<std::size_t>(active_)];
+    bool eaten = false;
+    ++busy_;
+    for (std::uint32_t k = 0; k < rs.entered && !eaten; ++k) {
+        FsmAction& a = *rs.actions[k];
+        Guard(a, "OnEvent", [&] { eaten = a.OnEvent(name); });
+        if (SwitchRequested()) break;
+    }
+    --busy_;
+    if (eaten || SwitchRequested()) return;
+    const int to = FindTransition(name);
+    if (to >= 0) pending_ = to;
+}
+
+int Fsm::FindTransition(std::string_view event) const {
+    for (const auto& t : def_->State(static_cast<std::size_t>(active_)).Transitions())
+        if (t.event == event) return t.target;
+    for (const auto& t : def_->GlobalTransitions())
+        if (t.event == event) return t.target;
+    return -1;
+}
+
+void Fsm::Queue(std::string_view name) {
+    if (queueSize_ == queue_.size()) {
+        // Grow with the oldest entry first again.
+        std::vector<std::string> bigger(queue_.size() * 2);
+        for (std::size_t i = 0; i < queueSize_; ++i)
+            bigger[i] = std::move(queue_[(queueHead_ + i) % queue_.size()]);
+        queue_ = std::move(bigger);
+        queueHead_ = 0;
+    }
+    queue_[(queueHead_ + queueSize_) % queue_.size()].assign(name);
+    ++queueSize_;
+}
+
+void Fsm::SendEventTo(const FsmEventTarget& to, std::string_view name) {
+    switch (to.kind) {
+        case FsmEventTarget::Kind::Self:
+            Event(name);
+            return;
+        case FsmEventTarget::Kind::Broadcast:
+            StateMachine::Broadcast(name, to.excludeSelf ? owner_ : nullptr);
+            return;
+        case FsmEventTarget::Kind::Object: {
+            GameObject* go = to.object.Resolve(*this);
+            if (!go) return;
+            const std::string& machine = to.machine.Value();
+            // By index: a handler may add components to the object.
+            for (std::size_t i = 0; i < go->components().size(); ++i) {
+                auto* sm = dynamic_cast<StateMachine*>(go->components()[i].get());
+                if (sm && !sm->IsDestroying() && (machine.empty() || sm->FsmName() == machine))
+                    sm->SendEvent(name);
+            }
+            return;
+        }
+    }
+}
+
+}  // namespace Tolq::Engine

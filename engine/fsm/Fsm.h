@@ -1,0 +1,103 @@
+#pragma once
+// A running state machine: its own variables and its own copies of the definition's actions.
+// Owned by a StateMachine component, which drives it from the frame.
+//
+// Events are handled at once: the active state's actions may eat them (OnEvent), else the
+// state's transitions and then the global transitions are looked up. A switch requested from
+// inside an action's hook waits until that hook returns; entering a state stops at the first
+// action that requests a switch. Events that arrive while a switch is pending are handled in
+// the state the switch leads to.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/fsm/FsmDefinition.h"
+
+namespace Tolq::Engine {
+
+class StateMachine;
+class GameObject;
+
+class Fsm {
+public:
+    // More switches than this within one call is a loop between states: the machine waits for
+    // the next frame and says so.
+    static constexpr int kMaxSwitchesPerCall = 1000;
+
+    Fsm(StateMachine* owner, std::shared_ptr<const FsmDefinition> def);
+    ~Fsm();
+    Fsm(const Fsm&) = delete;
+    Fsm& operator=(const Fsm&) = delete;
+
+    const FsmDefinition& Definition() const { return *def_; }
+    StateMachine* Owner() const { return owner_; }
+    GameObject* gameObject() const;
+    const std::string& Name() const;
+    FsmVariables& Variables() { return vars_; }
+    // "Object/Path machine 'Name'", for messages.
+    std::string Describe() const;
+
+    // Makes the actions and runs their OnSetup, once.
+    void Setup();
+    bool IsSetUp() const { return setUp_; }
+    // Enters a state (the start state when name is empty).
+    void Start(std::string_view stateName = {});
+    // Leaves the active state; the machine is in no state afterwards.
+    void Stop();
+    void Update();
+
+    // Handles an event now (or after the pending switch); false when the machine is in no state.
+    bool Event(std::string_view name);
+    // Switches to a state; false (and a logged error) when it has no such state.
+    bool SetState(std::string_view name);
+
+    bool InState() const { return active_ >= 0; }
+    // True while one of its actions' hooks runs.
+    bool Busy() const { return busy_ > 0 || exiting_; }
+    int ActiveStateIndex() const { return active_; }
+    // "" when in no state.
+    const std::string& ActiveStateName() const;
+    // Number of state entries so far (tests and tools).
+    std::uint64_t EnterCount() const { return enters_; }
+
+    // Called by FsmAction::Finish.
+    void ActionFinished(FsmAction& action);
+    // Sends an event from this machine to a target.
+    void SendEventTo(const FsmEventTarget& to, std::string_view name);
+
+private:
+    struct RunState {
+        std::vector<std::unique_ptr<FsmAction>> actions;
+        std::uint32_t entered = 0;  // actions whose OnEnter ran
+        bool finishedRaised = false;
+    };
+    bool SwitchRequested() const { return pending_ >= 0 || stopRequested_; }
+    void Pump();
+    void EnterState(int index);
+    void ExitState();
+    void CheckFinished();
+    void Deliver(std::string_view name);
+    int FindTransition(std::string_view event) const;
+    void Queue(std::string_view name);
+    template <class F>
+    void Guard(FsmAction& a, const char* hook, F&& f);
+
+    StateMachine* owner_;
+    std::shared_ptr<const FsmDefinition> def_;
+    FsmVariables vars_;
+    std::vector<RunState> states_;
+    int active_ = -1;
+    int pending_ = -1;
+    bool stopRequested_ = false;
+    bool exiting_ = false;
+    bool setUp_ = false;
+    int busy_ = 0;
+    std::uint64_t enters_ = 0;
+    std::vector<std::string> queue_;  // slots reused: a queued name rarely allocates
+    std::size_t queueHead_ = 0, queueSize_ = 0;
+    std::string scratch_;
+};
+
+}  // namespace Tolq::Engine

@@ -1,0 +1,177 @@
+#include "engine/fsm/FsmVariables.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneData.h"
+#include "engine/fsm/FsmDefinition.h"
+
+namespace Tolq::Engine {
+
+namespace {
+constexpr const char* kTypeNames[] = {"int",     "float",  "bool",      "string",
+                                      "vector3", "object", "gameObject"};
+}
+
+const char* FsmVarTypeName(FsmVarType t) {
+    return kTypeNames[static_cast<int>(t)];
+}
+
+std::optional<FsmVarType> ParseFsmVarType(std::string_view name) {
+    for (int i = 0; i < 7; ++i)
+        if (name == kTypeNames[i]) return static_cast<FsmVarType>(i);
+    return std::nullopt;
+}
+
+void FsmVariable::Mismatch(FsmVarType want) const {
+    throw FsmError(Cat("state-machine variable '", name_, "' is ", FsmVarTypeName(type_), ", not ",
+                       FsmVarTypeName(want)));
+}
+
+void FsmVariable::SetObjectValue(Variant v) {
+    Check(FsmVarType::Object);
+    o_ = std::move(v);
+    resType_.clear();
+    resPath_.clear();
+}
+
+void FsmVariable::SetGameObjectValue(GameObject* go) {
+    Check(FsmVarType::GameObject);
+    go_ = go;
+}
+
+void FsmVariable::SetResource(std::string type, std::string path, Variant value) {
+    Check(FsmVarType::Object);
+    o_ = std::move(value);
+    resType_ = std::move(type);
+    resPath_ = std::move(path);
+}
+
+Variant FsmVariable::Boxed() const {
+    switch (type_) {
+        case FsmVarType::Int:
+            return Variant(i_);
+        case FsmVarType::Float:
+            return Variant(f_);
+        case FsmVarType::Bool:
+            return Variant(b_);
+        case FsmVarType::String:
+            return Variant(s_);
+        case FsmVarType::Vector3:
+            return Variant(std::make_shared<Vector3>(v_));
+        case FsmVarType::Object:
+            return o_;
+        case FsmVarType::GameObject:
+            return go_ ? Variant(static_cast<Object*>(go_.Get())) : Variant();
+    }
+    return {};
+}
+
+void FsmVariable::CopyValueFrom(const FsmVariable& o) {
+    if (o.type_ != type_) o.Mismatch(type_);
+    i_ = o.i_;
+    f_ = o.f_;
+    b_ = o.b_;
+    s_ = o.s_;
+    v_ = o.v_;
+    o_ = o.o_;
+    go_ = o.go_;
+    resType_ = o.resType_;
+    resPath_ = o.resPath_;
+}
+
+FsmVariable& FsmVariables::Add(std::string name, FsmVarType type) {
+    if (Find(name)) throw FsmError(Cat("state-machine variable '", name, "' is defined twice"));
+    vars_.push_back(std::make_unique<FsmVariable>(std::move(name), type));
+    return *vars_.back();
+}
+
+FsmVariable* FsmVariables::Find(std::string_view name) {
+    for (auto& v : vars_)
+        if (v->Name() == name) return v.get();
+    return nullptr;
+}
+
+const FsmVariable* FsmVariables::Find(std::string_view name) const {
+    for (auto& v : vars_)
+        if (v->Name() == name) return v.get();
+    return nullptr;
+}
+
+void FsmVariables::CopyFrom(const FsmVariables& other) {
+    vars_.clear();
+    vars_.reserve(other.vars_.size());
+    for (auto& v : other.vars_) Add(v->Name(), v->Type()).CopyValueFrom(*v);
+}
+
+namespace {
+struct GlobalsStore {
+    FsmVariables vars;
+    std::string error;
+    bool loaded = false;
+};
+GlobalsStore& G() {
+    static GlobalsStore g;
+    return g;
+}
+
+constexpr const char* kGlobalsPath = "Fsm/globals";
+
+void LoadGlobals(GlobalsStore& g) {
+    g.loaded = true;
+    g.error.clear();
+    auto text = Resources::LoadText(kGlobalsPath);
+    if (!text) return;  // a project without globals
+    const std::string file = std::string(kGlobalsPath) + ".json";
+    try {
+        Json doc = SceneData::Parse(*text, file);
+        LoadContext base;
+        base.file = file;
+        FsmLoadContext ctx;
+        ctx.base = &base;
+        ctx.machine = "globals";
+        if (!doc.is_object()) ctx.Fail("expected {\"variables\": {...}}");
+        auto it = doc.find("variables");
+        if (it == doc.end()) return;
+        // Read into a scratch set first so a broken file changes nothing.
+        FsmVariables fresh;
+        ReadFsmVariables(*it, fresh, ctx);
+        for (std::size_t i = 0; i < fresh.Count(); ++i) {
+            const FsmVariable& f = fresh.At(i);
+            FsmVariable* existing = g.vars.Find(f.Name());
+            if (existing && existing->Type() != f.Type()) {
+                Log::Error(Cat(file, ": global '", f.Name(), "' changed kind; keeping ",
+                               FsmVarTypeName(existing->Type())));
+                continue;
+            }
+            if (!existing) existing = &g.vars.Add(f.Name(), f.Type());
+            existing->CopyValueFrom(f);
+        }
+    } catch (const std::exception& e) {
+        g.error = e.what();
+        Log::Error(g.error);
+    }
+}
+}  // namespace
+
+FsmVariables& FsmGlobals::Variables() {
+    auto& g = G();
+    if (!g.loaded) LoadGlobals(g);
+    return g.vars;
+}
+
+FsmVariable* FsmGlobals::Find(std::string_view name, FsmVarType type) {
+    FsmVariable* v = Variables().Find(name);
+    return v && v->Type() == type ? v : nullptr;
+}
+
+void FsmGlobals::Reload() {
+    LoadGlobals(G());
+}
+
+const std::string& FsmGlobals::LoadError() {
+    Variables();
+    return G().error;
+}
+
+}  // namespace Tolq::Engine

@@ -1,0 +1,164 @@
+#pragma once
+// Typed state-machine variables: a machine's own, and the project's globals loaded from
+// "Fsm/globals". Actions hold pointers to them, so a variable never moves once made.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Variant.h"
+#include "engine/math/Math.h"
+
+namespace Tolq::Engine {
+
+class GameObject;
+
+// Misuse of a machine from code (wrong variable kind, unknown state); load errors are
+// SceneDataError instead.
+class FsmError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class FsmVarType : std::uint8_t { Int, Float, Bool, String, Vector3, Object, GameObject };
+
+const char* FsmVarTypeName(FsmVarType t);
+std::optional<FsmVarType> ParseFsmVarType(std::string_view name);
+
+class FsmVariable {
+public:
+    FsmVariable(std::string name, FsmVarType type) : name_(std::move(name)), type_(type) {}
+
+    const std::string& Name() const { return name_; }
+    FsmVarType Type() const { return type_; }
+
+    // Typed access; the wrong kind throws FsmError naming the variable.
+    std::int32_t Int() const { return Check(FsmVarType::Int), i_; }
+    void SetInt(std::int32_t v) { Check(FsmVarType::Int), i_ = v; }
+    float Float() const { return Check(FsmVarType::Float), f_; }
+    void SetFloat(float v) { Check(FsmVarType::Float), f_ = v; }
+    bool Bool() const { return Check(FsmVarType::Bool), b_; }
+    void SetBool(bool v) { Check(FsmVarType::Bool), b_ = v; }
+    const std::string& String() const { return Check(FsmVarType::String), s_; }
+    void SetString(std::string_view v) { Check(FsmVarType::String), s_.assign(v); }
+    const Vector3& Vector() const { return Check(FsmVarType::Vector3), v_; }
+    void SetVector(const Vector3& v) { Check(FsmVarType::Vector3), v_ = v; }
+    // Object variables hold an object handle or a shared resource (a clip, a sprite).
+    const Variant& ObjectValue() const { return Check(FsmVarType::Object), o_; }
+    void SetObjectValue(Variant v);
+    GameObject* GameObjectValue() const { return Check(FsmVarType::GameObject), go_.Get(); }
+    void SetGameObjectValue(GameObject* go);
+
+    // The value boxed, whatever the kind (a vector as a shared Vector3 record).
+    Variant Boxed() const;
+    // Copies the value of a variable of the same kind.
+    void CopyValueFrom(const FsmVariable& other);
+
+    // Where an object value came from, when it is a resource (written back on save).
+    const std::string& ResourceType() const { return resType_; }
+    const std::string& ResourcePath() const { return resPath_; }
+    void SetResource(std::string type, std::string path, Variant value);
+
+    // Typed access for parameters.
+    template <class T>
+    const T& Ref() const;
+    template <class T>
+    void Set(const T& v);
+
+private:
+    void Check(FsmVarType want) const {
+        if (type_ != want) Mismatch(want);
+    }
+    [[noreturn]] void Mismatch(FsmVarType want) const;
+
+    std::string name_;
+    FsmVarType type_;
+    std::int32_t i_ = 0;
+    float f_ = 0;
+    bool b_ = false;
+    std::string s_;
+    Vector3 v_{0, 0, 0};
+    Variant o_;
+    ObjectRef<GameObject> go_;
+    std::string resType_, resPath_;
+};
+
+template <>
+inline const std::int32_t& FsmVariable::Ref<std::int32_t>() const {
+    return Check(FsmVarType::Int), i_;
+}
+template <>
+inline const float& FsmVariable::Ref<float>() const {
+    return Check(FsmVarType::Float), f_;
+}
+template <>
+inline const bool& FsmVariable::Ref<bool>() const {
+    return Check(FsmVarType::Bool), b_;
+}
+template <>
+inline const std::string& FsmVariable::Ref<std::string>() const {
+    return Check(FsmVarType::String), s_;
+}
+template <>
+inline const Vector3& FsmVariable::Ref<Vector3>() const {
+    return Check(FsmVarType::Vector3), v_;
+}
+template <>
+inline void FsmVariable::Set<std::int32_t>(const std::int32_t& v) {
+    SetInt(v);
+}
+template <>
+inline void FsmVariable::Set<float>(const float& v) {
+    SetFloat(v);
+}
+template <>
+inline void FsmVariable::Set<bool>(const bool& v) {
+    SetBool(v);
+}
+template <>
+inline void FsmVariable::Set<std::string>(const std::string& v) {
+    SetString(v);
+}
+template <>
+inline void FsmVariable::Set<Vector3>(const Vector3& v) {
+    SetVector(v);
+}
+
+class FsmVariables {
+public:
+    FsmVariables() = default;
+    FsmVariables(const FsmVariables&) = delete;
+    FsmVariables& operator=(const FsmVariables&) = delete;
+
+    // A new variable; a second one of the same name throws FsmError.
+    FsmVariable& Add(std::string name, FsmVarType type);
+    FsmVariable* Find(std::string_view name);
+    const FsmVariable* Find(std::string_view name) const;
+    std::size_t Count() const { return vars_.size(); }
+    FsmVariable& At(std::size_t i) { return *vars_[i]; }
+    const FsmVariable& At(std::size_t i) const { return *vars_[i]; }
+    // Fresh copies of every variable of another set, values included.
+    void CopyFrom(const FsmVariables& other);
+
+private:
+    std::vector<std::unique_ptr<FsmVariable>> vars_;
+};
+
+// The project's global variables ("Fsm/globals"), shared by every machine for the whole run.
+class FsmGlobals {
+public:
+    // Loaded on first use.
+    static FsmVariables& Variables();
+    // The global of that name and kind, or nullptr (a project may leave any global undefined).
+    static FsmVariable* Find(std::string_view name, FsmVarType type);
+    // Reads the file again: values go back to the file's, variables already handed out stay put.
+    static void Reload();
+    // Why the file could not be read, or "" (machines naming a global quote it).
+    static const std::string& LoadError();
+};
+
+}  // namespace Tolq::Engine
