@@ -1,0 +1,125 @@
+#include "framework/data/TQSaveData.h"
+
+#include <chrono>
+#include <ctime>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "framework/data/TQEncrypt.h"
+
+namespace Tolq {
+
+namespace fs = std::filesystem;
+namespace Platform = Engine::Platform;
+
+TQSaveData* TQSaveData::m_instance = nullptr;
+
+TQSaveData* TQSaveData::SP() {
+    // Made on first use and kept for the run, like every manager.
+    static TQSaveData* instance = m_instance = new TQSaveData();
+    return instance;
+}
+
+void TQSaveData::Init(std::string_view key) {
+    auto bytes = TQEncrypt::BytesOf(key);
+    m_bkey.assign(bytes.begin(), bytes.end());
+}
+
+fs::path TQSaveData::PathOf(std::string_view name) const {
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
+        throw std::invalid_argument("TQSaveData: '" + std::string(name) +
+                                    "' is not a plain file name");
+    return Platform::PersistentDataPath() / std::string(name);
+}
+
+bool TQSaveData::isExists(std::string_view name) const {
+    return Platform::FileExists(PathOf(name));
+}
+
+bool TQSaveData::WriteData(std::string_view name, std::string_view data) {
+    const fs::path file = PathOf(name);
+    const auto bytes = TQEncrypt::Encrypt(data, std::span<const std::uint8_t>(m_bkey));
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // The file being replaced becomes the backup. It is linked (or copied) rather than moved,
+    // so the save file itself is never absent: a crash leaves the old or the new file.
+    if (Platform::FileExists(file)) {
+        const fs::path bak = PathOf(BackupName(name));
+        fs::path staged = bak;
+        staged += ".tmp";
+        std::error_code ec;
+        fs::remove(staged, ec);
+        fs::create_hard_link(file, staged, ec);
+        if (ec) {
+            ec.clear();
+            fs::copy_file(file, staged, fs::copy_options::overwrite_existing, ec);
+        }
+        if (!ec) fs::rename(staged, bak, ec);
+        if (ec)
+            Log::Warning(
+                Cat("TQSaveData: cannot keep a backup of ", file.string(), ": ", ec.message()));
+    }
+    std::string error;
+    if (!Platform::WriteFileAtomic(file, raw, &error)) {
+        Log::Error(Cat("TQSaveData: cannot write ", file.string(), ": ", error));
+        return false;
+    }
+    ++m_writes;
+    return true;
+}
+
+TQSaveData::ReadResult TQSaveData::Read(std::string_view name) const {
+    ReadResult r;
+    const fs::path file = PathOf(name);
+    if (!Platform::FileExists(file)) return r;
+    r.status = ReadStatus::Damaged;
+    std::string error;
+    auto raw = Platform::ReadFile(file, &error);
+    if (!raw) {
+        r.error = error;
+        return r;
+    }
+    auto text =
+        TQEncrypt::DecryptToString(TQEncrypt::BytesOf(*raw), std::span<const std::uint8_t>(m_bkey));
+    if (!text) {
+        r.error = "cannot be decrypted (damaged, cut short or made with another key)";
+        return r;
+    }
+    if (!IsValidUtf8(*text)) {
+        r.error = "decrypts to bytes that are not UTF-8 text (damaged or made with another key)";
+        return r;
+    }
+    r.status = ReadStatus::Ok;
+    r.text = std::move(*text);
+    return r;
+}
+
+std::optional<std::string> TQSaveData::ReadData(std::string_view name) const {
+    ReadResult r = Read(name);
+    if (r.status == ReadStatus::Damaged) return std::nullopt;
+    return std::move(r.text);
+}
+
+std::string TQSaveData::MoveAside(std::string_view name) {
+    const fs::path file = PathOf(name);
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    std::string target = std::string(name) + ".damaged-" + stamp;
+    // Two damaged files within one second keep distinct names.
+    for (int i = 2; Platform::FileExists(PathOf(target)); ++i)
+        target = std::string(name) + ".damaged-" + stamp + "-" + std::to_string(i);
+    std::error_code ec;
+    fs::rename(file, PathOf(target), ec);
+    if (ec) {
+        Log::Error(Cat("TQSaveData: cannot move ", file.string(), " aside: ", ec.message()));
+        return {};
+    }
+    return target;
+}
+
+}  // namespace Tolq

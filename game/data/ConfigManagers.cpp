@@ -1,0 +1,84 @@
+#include "game/data/ConfigManagers.h"
+
+#include <algorithm>
+
+namespace Game {
+
+namespace {
+
+// The records in key order, then sorted by the manager's comparison (ties keep key order).
+template <class Table, class Less>
+auto Sorted(const Table& table, Less less) {
+    std::vector<typename Table::mapped_type> list;
+    list.reserve(table.size());
+    for (const auto& [key, record] : table) list.push_back(record);
+    std::stable_sort(list.begin(), list.end(), less);
+    return list;
+}
+
+}  // namespace
+
+bool LevelVoCfgMgr::Init(const Tolq::TQTextAsset& text) {
+    if (!CCfg1KeyMgrTemplate::Init(text)) return false;
+    m_LevelVoLists = Sorted(m_ItemTable, &Comparer);
+    return true;
+}
+
+bool ChapterStageVoCfgMgr::Init(const Tolq::TQTextAsset& text) {
+    if (!CCfg1KeyMgrTemplate::Init(text)) return false;
+    m_ChapterStageVoList = Sorted(m_ItemTable, &Comparer);
+    m_ChapterZhanvVoList.clear();
+    m_ChapterZhananVoList.clear();
+    for (std::size_t i = 0; i < m_ChapterStageVoList.size(); ++i)
+        (i < kZhanvCards ? m_ChapterZhanvVoList : m_ChapterZhananVoList)
+            .push_back(m_ChapterStageVoList[i]);
+    return true;
+}
+
+bool ZhanvLevelCfgMgr::Init(const Tolq::TQTextAsset& text) {
+    if (!CCfg1KeyMgrTemplate::Init(text)) return false;
+    m_LevelVoList = Sorted(m_ItemTable, &Comparer);
+    return true;
+}
+
+bool ZhananLevelCfgMgr::Init(const Tolq::TQTextAsset& text) {
+    if (!CCfg1KeyMgrTemplate::Init(text)) return false;
+    m_LevelVoList = Sorted(m_ItemTable, &Comparer);
+    return true;
+}
+
+bool ZhanvLevelNameCfgMgr::Init(const Tolq::TQTextAsset& text) {
+    if (!CCfg1KeyMgrTemplate::Init(text)) return false;
+    m_LevelVoLists.clear();
+    for (const auto& [key, record] : m_ItemTable) m_LevelVoLists.push_back(record);
+    return true;
+}
+
+bool SignVoCfgMgr::Init(const Tolq::TQTextAsset& text) {
+    if (!CCfg1KeyMgrTemplate::Init(text)) return false;
+    m_signVoList = Sorted(m_ItemTable, &Comparer);
+    return true;
+}
+
+std::vector<ConfigTable> ConfigTables() {
+    return {
+        {LevelVoCfgMgr::kResource, LevelVoCfgMgr::SP()},
+        {TipVoCfgMgr::kResource, TipVoCfgMgr::SP()},
+        {AnswerVoCfgMgr::kResource, AnswerVoCfgMgr::SP()},
+        {SayTextVoCfgMgr::kResource, SayTextVoCfgMgr::SP()},
+        {SayVoCfgMgr::kResource, SayVoCfgMgr::SP()},
+        {ChapterVoCfgMgr::kResource, ChapterVoCfgMgr::SP()},
+        {ChapterStageVoCfgMgr::kResource, ChapterStageVoCfgMgr::SP()},
+        {ZhanvLevelCfgMgr::kResource, ZhanvLevelCfgMgr::SP()},
+        {ZhananLevelCfgMgr::kResource, ZhananLevelCfgMgr::SP()},
+        {ZhanvLevelNameCfgMgr::kResource, ZhanvLevelNameCfgMgr::SP()},
+        {SignVoCfgMgr::kResource, SignVoCfgMgr::SP()},
+    };
+}
+
+void LoadConfigTables() {
+    for (const ConfigTable& table : ConfigTables())
+        table.manager->Init(Tolq::TQTextAsset::Load(table.resource));
+}
+
+}  // namespace Game

@@ -1,0 +1,36 @@
+#pragma once
+// Reading the game's tuning assets: one JSON object whose members are the asset's field names.
+// A missing member keeps its default; unknown members are ignored; a wrong type throws
+// std::runtime_error naming the file and the field.
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace Game::Tuning {
+
+class Reader {
+public:
+    Reader(const std::string& text, std::string file);
+
+    void Read(const char* name, float& v) const;
+    void Read(const char* name, std::int32_t& v) const;
+    void Read(const char* name, std::string& v) const;
+    // An enumeration by number or by one of its names (names[i] is value i).
+    void ReadEnum(const char* name, std::int32_t& v,
+                  std::initializer_list<const char*> names) const;
+
+private:
+    [[noreturn]] void Fail(const char* name, const std::string& what) const;
+    const nlohmann::json* Member(const char* name) const;
+
+    nlohmann::json doc_;
+    std::string file_;
+};
+
+// The file of the asset resource (".asset.json" or ".json"), or empty when there is none.
+std::string FindAsset(const char* resource, std::string* text);
+
+}  // namespace Game::Tuning
