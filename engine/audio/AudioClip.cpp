@@ -46,6 +46,12 @@ std::shared_ptr<AudioClip> AudioClip::TryLoad(const std::string& path) {
     }
 }
 
+std::shared_ptr<AudioClip> AudioClip::FromVariant(const Variant& value) {
+    if (value.GetKind() != Variant::Kind::Object) return nullptr;
+    auto* clip = dynamic_cast<AudioClip*>(value.AsObject());
+    return clip ? clip->weak_from_this().lock() : nullptr;
+}
+
 AudioClip::~AudioClip() {
     if (chunk_) Mix_FreeChunk(chunk_);
 }

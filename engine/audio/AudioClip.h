@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/core/Object.h"
+#include "engine/core/Variant.h"
 
 struct Mix_Chunk;
 
@@ -27,6 +28,9 @@ public:
     // The same, but a broken file is logged (with its name and the reason) and reads as no clip:
     // for players, where a bad sound must never stop the game.
     static std::shared_ptr<AudioClip> TryLoad(const std::string& path);
+    // The clip a boxed value holds (a state-machine object variable, a message argument); empty
+    // when it holds no object, a gone one, or something else.
+    static std::shared_ptr<AudioClip> FromVariant(const Variant& value);
 
     ~AudioClip() override;
 

@@ -54,6 +54,11 @@ TEST_F(AudioSourceTest, ClipsDecodeOnceWithTheirNameAndLength) {
               static_cast<std::int64_t>(std::lround(ding->length() * ding->frequency())));
     EXPECT_FALSE(AudioClip::LoadResource("Audio/none"));
     EXPECT_FALSE(AudioClip::LoadResource("../Resources/BGM"));  // leaves the resource root
+    // State-machine object values carry clips as objects.
+    EXPECT_EQ(AudioClip::FromVariant(Variant(static_cast<Object*>(ding.get()))), ding);
+    EXPECT_FALSE(AudioClip::FromVariant(Variant(GameObject::Create("NotAClip"))));
+    EXPECT_FALSE(AudioClip::FromVariant(Variant("Audio/ding")));
+    EXPECT_FALSE(AudioClip::FromVariant(Variant()));
 }
 
 TEST_F(AudioSourceTest, BrokenClipFilesNameTheFile) {
