@@ -154,7 +154,10 @@ void Fsm::ActionFinished(FsmAction& action) {
 
 void Fsm::Pump() {
     if (busy_ > 0 || exiting_) return;
-    int switches = 0;
+    if (budgetFrame_ != Time::frameCount()) {
+        budgetFrame_ = Time::frameCount();
+        switchesThisFrame_ = 0;
+    }
     for (;;) {
         if (stopRequested_) {
             stopRequested_ = false;
@@ -163,12 +166,14 @@ void Fsm::Pump() {
             continue;
         }
         if (pending_ >= 0) {
-            if (++switches > kMaxSwitchesPerCall) {
-                Log::Error(Cat(Describe(), ": more than ", kMaxSwitchesPerCall,
-                               " state switches at once (a loop through '", ActiveStateName(),
-                               "'?); going on next frame"));
+            if (switchesThisFrame_ >= kMaxSwitchesPerFrame) {
+                if (switchesThisFrame_++ == kMaxSwitchesPerFrame)
+                    Log::Error(Cat(Describe(), ": more than ", kMaxSwitchesPerFrame,
+                                   " state switches in one frame (a loop through '",
+                                   ActiveStateName(), "'?); going on next frame"));
                 return;
             }
+            ++switchesThisFrame_;
             const int to = pending_;
             pending_ = -1;
             ExitState();

@@ -22,9 +22,9 @@ class GameObject;
 
 class Fsm {
 public:
-    // More switches than this within one call is a loop between states: the machine waits for
-    // the next frame and says so.
-    static constexpr int kMaxSwitchesPerCall = 1000;
+    // More switches than this in one frame is a loop between states: the machine waits for the
+    // next frame and says so.
+    static constexpr int kMaxSwitchesPerFrame = 1000;
 
     Fsm(StateMachine* owner, std::shared_ptr<const FsmDefinition> def);
     ~Fsm();
@@ -95,6 +95,8 @@ private:
     bool setUp_ = false;
     int busy_ = 0;
     std::uint64_t enters_ = 0;
+    std::int64_t budgetFrame_ = -1;
+    int switchesThisFrame_ = 0;
     std::vector<std::string> queue_;  // slots reused: a queued name rarely allocates
     std::size_t queueHead_ = 0, queueSize_ = 0;
     std::string scratch_;

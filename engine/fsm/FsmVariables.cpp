@@ -131,6 +131,9 @@ void LoadGlobals(GlobalsStore& g) {
         ctx.base = &base;
         ctx.machine = "globals";
         if (!doc.is_object()) ctx.Fail("expected {\"variables\": {...}}");
+        for (auto m = doc.begin(); m != doc.end(); ++m)
+            if (m.key() != "variables" && m.key() != "comment")
+                ctx.Fail("no member '" + m.key() + "' in a globals file");
         auto it = doc.find("variables");
         if (it == doc.end()) return;
         // Read into a scratch set first so a broken file changes nothing.

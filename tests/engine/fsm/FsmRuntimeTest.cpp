@@ -1,0 +1,253 @@
+// The machine's semantics, as small machines driven step by step against the hooks they record.
+#include <gtest/gtest.h>
+
+#include "FsmTestSupport.h"
+#include "engine/core/Registry.h"
+#include "engine/fsm/StandardActions.h"
+
+using namespace Tolq::Engine;
+using namespace TolqTest;
+
+namespace {
+
+struct Case {
+    const char* name;
+    const char* json;
+    std::vector<std::string> steps;  // frame, event:E, state:S, disable, enable, @ (active state)
+    const char* trace;
+    bool restartOnEnable = true;
+    bool withSetup = false;
+};
+
+std::ostream& operator<<(std::ostream& os, const Case& c) {
+    return os << c.name;
+}
+
+const Case kCases[] = {
+    {"SetsUpEveryActionOnceThenEntersTheStartState",
+     R"({"startState": "A", "states": [
+         {"name": "B", "actions": [{"type": "Probe", "tag": "b"}]},
+         {"name": "A", "actions": [{"type": "Probe", "tag": "a1"}, {"type": "Probe", "tag": "a2", "finish": "never"}]}]})",
+     {"frame", "frame", "@"},
+     "b.setup a1.setup a2.setup a1.enter a2.enter a2.update a2.update @A",
+     true,
+     true},
+    {"FinishedWhenEveryActionHasFinished",
+     R"({"states": [
+         {"name": "A", "actions": [{"type": "Probe", "tag": "a", "finish": "update", "after": 2}],
+          "transitions": {"FINISHED": "End"}},
+         {"name": "End", "actions": [{"type": "Probe", "tag": "e", "finish": "never"}]}]})",
+     {"frame", "frame", "@"},
+     "a.enter a.update a.update a.event:FINISHED a.exit e.enter @End"},
+    {"AStateWithoutActionsFinishesAtOnce",
+     R"({"states": [{"name": "A", "transitions": {"FINISHED": "B"}},
+                    {"name": "B", "actions": [{"type": "Probe", "tag": "b", "finish": "never"}]}]})",
+     {"frame", "@"},
+     "b.enter b.update @B"},
+    {"StateTransitionsComeBeforeGlobalOnesAndUnknownEventsPass",
+     R"({"globalTransitions": {"Go": "G"}, "states": [
+         {"name": "A", "actions": [{"type": "Probe", "tag": "a", "finish": "never"}], "transitions": {"Go": "B"}},
+         {"name": "B", "actions": [{"type": "Probe", "tag": "b", "finish": "never"}]},
+         {"name": "G"}]})",
+     {"frame", "event:Nope", "event:Go", "@", "event:Go", "@"},
+     "a.enter a.update a.event:Nope a.event:Go a.exit b.enter @B b.event:Go b.exit @G"},
+    {"AnEatenEventReachesNoLaterActionAndNoTransition",
+     R"({"states": [
+         {"name": "A", "actions": [{"type": "Probe", "tag": "x", "finish": "never", "eat": "Go"},
+                                   {"type": "Probe", "tag": "y", "finish": "never"}],
+          "transitions": {"Go": "B", "Other": "B"}},
+         {"name": "B"}]})",
+     {"frame", "event:Go", "@", "event:Other", "@"},
+     "x.enter y.enter x.update y.update x.event:Go @A x.event:Other y.event:Other x.exit y.exit "
+     "@B"},
+    {"ASwitchAskedOnEnterStopsEnteringAndOnlyEnteredActionsExit",
+     R"({"states": [
+         {"name": "A", "actions": [{"type": "Probe", "tag": "p", "send": "Go"}, {"type": "Probe", "tag": "q"}],
+          "transitions": {"Go": "B"}},
+         {"name": "B", "actions": [{"type": "Probe", "tag": "r", "finish": "never"}]}]})",
+     {"frame", "@"},
+     "p.enter p.event:Go p.exit r.enter r.update @B"},
+    {"EventsSentWhileLeavingAStateReachTheNextOne",
+     R"({"states": [
+         {"name": "A", "actions": [{"type": "Probe", "tag": "p", "finish": "never", "exitSend": "Ping"}],
+          "transitions": {"Go": "B", "Ping": "A"}},
+         {"name": "B", "actions": [{"type": "Probe", "tag": "r", "finish": "never"}], "transitions": {"Ping": "C"}},
+         {"name": "C"}]})",
+     {"frame", "event:Go", "@"},
+     "p.enter p.update p.event:Go p.exit r.enter r.event:Ping r.exit @C"},
+    {"DisablingLeavesTheStateAndEnablingRestarts",
+     R"({"states": [
+         {"name": "A", "actions": [{"type": "Probe", "tag": "p", "finish": "never"}], "transitions": {"Go": "B"}},
+         {"name": "B", "actions": [{"type": "Probe", "tag": "q", "finish": "never"}]}]})",
+     {"frame", "event:Go", "disable", "@", "event:Go", "enable", "@"},
+     "p.enter p.update p.event:Go p.exit q.enter q.exit @ p.enter @A"},
+    {"WithoutRestartDisablingPausesWhereItIs",
+     R"({"states": [
+         {"name": "A", "actions": [{"type": "Probe", "tag": "p", "finish": "never"}], "transitions": {"Go": "B"}},
+         {"name": "B", "actions": [{"type": "Probe", "tag": "q", "finish": "update", "after": 1}],
+          "transitions": {"FINISHED": "C"}},
+         {"name": "C"}]})",
+     {"frame", "event:Go", "disable", "frame", "frame", "event:Go", "@", "enable", "frame", "@"},
+     "p.enter p.update p.event:Go p.exit q.enter @B q.update q.event:FINISHED q.exit @C",
+     false},
+    {"AStartStateSetBeforeStartIsWhereItStarts",
+     R"({"states": [
+         {"name": "A", "actions": [{"type": "Probe", "tag": "a", "finish": "never"}]},
+         {"name": "B", "actions": [{"type": "Probe", "tag": "b", "finish": "never"}]}]})",
+     {"state:B", "@", "frame", "@", "state:A", "@"},
+     "@ b.enter b.update @B b.exit a.enter @A"},
+    {"SetStateToTheActiveStateEntersItAgain",
+     R"({"states": [{"name": "A", "actions": [{"type": "Probe", "tag": "a", "finish": "never"}]}]})",
+     {"frame", "state:A", "@"},
+     "a.enter a.update a.exit a.enter @A"},
+    {"AFaultInAnActionEndsThatActionOnly",
+     R"({"states": [
+         {"name": "A", "actions": [{"type": "Probe", "tag": "a", "finish": "never", "fail": "enter"},
+                                   {"type": "Probe", "tag": "b"}],
+          "transitions": {"FINISHED": "B"}},
+         {"name": "B"}]})",
+     {"frame", "@"},
+     "a.enter b.enter a.event:FINISHED b.event:FINISHED a.exit b.exit @B"},
+};
+
+class FsmRuntimeCases : public FsmTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(FsmRuntimeCases, Trace) {
+    const Case& c = GetParam();
+    StateMachine* sm = Make(c.json);
+    sm->SetRestartOnEnable(c.restartOnEnable);
+    std::vector<std::string> marks;
+    for (const std::string& step : c.steps) {
+        if (step == "frame")
+            Frames(1);
+        else if (step == "disable")
+            sm->SetEnabled(false);
+        else if (step == "enable")
+            sm->SetEnabled(true);
+        else if (step == "@")
+            Trace().push_back("@" + sm->ActiveStateName());
+        else if (step.rfind("event:", 0) == 0)
+            sm->SendEvent(step.substr(6));
+        else if (step.rfind("state:", 0) == 0)
+            sm->SetState(step.substr(6));
+        else
+            FAIL() << "bad step " << step;
+    }
+    if (!c.withSetup)
+        std::erase_if(Trace(), [](const std::string& s) { return s.ends_with(".setup"); });
+    EXPECT_EQ(TraceText(), c.trace);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, FsmRuntimeCases, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Finishes only when the test says so, like an action waiting for a tween's callback.
+class ExternalAction : public FsmAction {
+public:
+    static inline ExternalAction* current = nullptr;
+    void OnEnter() override { current = this; }
+    void OnExit() override { current = nullptr; }
+};
+TOLQ_FSM_ACTION(ExternalAction, "TestExternal") {}
+
+class FsmRuntime : public FsmTest {};
+
+TEST_F(FsmRuntime, AFinishFromOutsideTheHooksRaisesFinishedAtOnce) {
+    StateMachine* sm = Make(R"({"states": [{"name": "A", "actions": [{"type": "TestExternal"}],
+        "transitions": {"FINISHED": "B"}}, {"name": "B"}]})");
+    Frames(2);
+    ASSERT_NE(ExternalAction::current, nullptr);
+    EXPECT_EQ(sm->ActiveStateName(), "A");
+    ExternalAction::current->Finish();
+    EXPECT_EQ(sm->ActiveStateName(), "B");
+    EXPECT_EQ(ExternalAction::current, nullptr);
+}
+
+TEST_F(FsmRuntime, ALoopOfEmptyStatesIsCutEachFrameAndReported) {
+    StateMachine* sm = Make(R"({"states": [{"name": "A", "transitions": {"FINISHED": "B"}},
+                                           {"name": "B", "transitions": {"FINISHED": "A"}}]})");
+    Frames(1);
+    EXPECT_TRUE(Logged("more than 1000 state switches in one frame"));
+    const auto enters = sm->GetFsm()->EnterCount();
+    EXPECT_GE(enters, 1000u);
+    EXPECT_LE(enters, 1001u);  // per frame, however many times the machine is driven in it
+    Frames(1);                 // goes on, still bounded
+    EXPECT_LE(sm->GetFsm()->EnterCount(), 2 * enters + 2);
+}
+
+TEST_F(FsmRuntime, AFaultNamesTheObjectMachineStateAndAction) {
+    auto* parent = GameObject::Create("Level");
+    StateMachine* sm = Make(R"({"name": "Door", "states": [{"name": "Shut", "actions": [
+        {"type": "Probe"}, {"type": "Probe", "fail": "enter"}]}]})",
+                            "Door");
+    sm->gameObject()->SetParent(parent);
+    Frames(1);
+    EXPECT_TRUE(
+        Logged("Level/Door machine 'Door', state 'Shut', action 2 'Probe': OnEnter: probe failed"));
+}
+
+TEST_F(FsmRuntime, EventsReachOnlyEnabledStartedMachines) {
+    StateMachine* sm = Make(R"({"states": [{"name": "A", "transitions": {"Go": "B"},
+        "actions": [{"type": "Probe", "finish": "never"}]}, {"name": "B"}]})");
+    sm->SendEvent("Go");  // not started yet
+    Frames(1);
+    EXPECT_EQ(sm->ActiveStateName(), "A");
+    sm->gameObject()->SetActive(false);
+    sm->gameObject()->SetActive(true);
+    EXPECT_EQ(sm->ActiveStateName(), "A");
+    sm->SetEnabled(false);
+    sm->SendEvent("Go");
+    EXPECT_EQ(sm->ActiveStateName(), "");
+    sm->SetEnabled(true);
+    sm->SendEvent("Go");
+    EXPECT_EQ(sm->ActiveStateName(), "B");
+}
+
+TEST_F(FsmRuntime, SwitchingOffItsOwnObjectFromAnActionStopsCleanly) {
+    StateMachine* sm = Make(R"({"states": [{"name": "A", "actions": [
+        {"type": "Probe", "tag": "p", "finish": "never"},
+        {"type": "SetActive", "active": false},
+        {"type": "Probe", "tag": "q", "finish": "never"}]}]})");
+    Frames(1);
+    EXPECT_FALSE(sm->gameObject()->activeSelf());
+    EXPECT_EQ(sm->ActiveStateName(), "");
+    EXPECT_EQ(TraceText(), "p.setup q.setup p.enter p.exit");
+    sm->gameObject()->SetActive(true);  // restarts, and switches itself off again
+    EXPECT_FALSE(sm->gameObject()->activeSelf());
+    EXPECT_EQ(sm->ActiveStateName(), "");
+    EXPECT_EQ(TraceText(), "p.setup q.setup p.enter p.exit p.enter p.exit");
+}
+
+TEST_F(FsmRuntime, ReplacingTheDefinitionRestartsOnTheNewOne) {
+    StateMachine* sm = Make(R"({"states": [{"name": "A"}]})");
+    Frames(1);
+    sm->SetDefinition(FsmDefinition::Parse(
+        R"({"states": [{"name": "Z", "actions": [{"type": "Probe"}]}]})", "t2"));
+    EXPECT_EQ(sm->ActiveStateName(), "Z");
+    EXPECT_TRUE(sm->Initialized());
+}
+
+TEST_F(FsmRuntime, BuiltInCode) {
+    auto def = std::make_shared<FsmDefinition>("Coded");
+    def->AddVariable("count", FsmVarType::Int).SetInt(2);
+    auto& count = def->AddState("Count");
+    count.Add<FsmAddInt>().variable = FsmInt::Var("count");
+    count.Add<FsmCompareInt>();
+    auto& cmp = static_cast<FsmCompareInt&>(*count.Actions().back());
+    cmp.a = FsmInt::Var("count");
+    cmp.b = 5;
+    cmp.less = "Again";
+    cmp.equal = "Done";
+    count.On("Again", "Count").On("Done", "End");
+    def->AddState("End");
+    def->Finalize();
+    auto* sm = GameObject::Create("coded")->AddComponent<StateMachine>();
+    sm->SetDefinition(def);
+    Frames(1);
+    EXPECT_EQ(sm->ActiveStateName(), "End");
+    EXPECT_EQ(sm->FindVariable("count", FsmVarType::Int)->Int(), 5);
+    EXPECT_EQ(def->Variables().Find("count")->Int(), 2);  // the definition keeps its initial value
+    EXPECT_EQ(sm->FsmName(), "Coded");
+}
+
+}  // namespace
