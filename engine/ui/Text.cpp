@@ -281,7 +281,7 @@ void Text::DoLayout(float width) const {
         }
         pen += adv;
     }
-    endLine(ch.size(), pen);
+    if (!ch.empty()) endLine(ch.size(), pen);
     L.laidAtlas = f.atlasVersion();
 }
 
@@ -290,7 +290,6 @@ int Text::lineCount() const {
 }
 
 float Text::preferredWidth() const {
-    if (text_.empty()) return 0;
     DoLayout(-1);
     float w = 0;
     for (auto& l : layout_->lines) w = std::max(w, l.width);
@@ -298,7 +297,6 @@ float Text::preferredWidth() const {
 }
 
 float Text::preferredHeight() const {
-    if (text_.empty()) return 0;
     const RectTransform* rt = rectTransform();
     DoLayout(hWrap_ == HorizontalWrapMode::Wrap && rt ? rt->rect().width : -1);
     return static_cast<float>(layout_->lines.size()) * font()->LineHeight(fontSize_) * lineSpacing_;
@@ -310,6 +308,8 @@ void Text::OnPopulateMesh(VertexHelper& vh) {
     const Rect r = rt->rect();
     Font& f = *font();
     DoLayout(hWrap_ == HorizontalWrapMode::Wrap ? r.width : -1);
+    // Layout met every glyph, so the atlas is final for this mesh.
+    seenAtlas_ = f.atlasVersion();
     const Layout& L = *layout_;
     const float lineH = f.LineHeight(fontSize_) * lineSpacing_;
     const float ascent = f.Ascent(fontSize_);
