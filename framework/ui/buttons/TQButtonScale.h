@@ -1,0 +1,48 @@
+#pragma once
+// The push button of every panel: grows while pressed, fires a click, can fire a long-press
+// event every frame while held, and greys out when not interactable. Only the left button (and
+// every touch) counts.
+#include "engine/core/Component.h"
+#include "engine/core/Delegate.h"
+#include "engine/core/Object.h"
+
+namespace Tolq {
+
+namespace Engine {
+class Image;
+}
+
+class TQButtonScale : public Engine::Component {
+public:
+    float scale = 1.1f;
+
+    bool interactable() const { return m_Interactable; }
+    void SetInteractable(bool value);
+    bool isLongPress() const { return m_isLongPress; }
+    // Takes effect the next time the component is enabled.
+    void SetIsLongPress(bool value) { m_isLongPress = value; }
+    bool isDown() const { return m_isDown; }
+
+    Multicast<void()> onClick;
+    Multicast<void()> onLongPress;
+
+    // The pointer handlers; leftButton is false for the right and middle mouse buttons.
+    void PointerDown(bool leftButton);
+    void PointerUp(bool leftButton);
+    void PointerClick(bool leftButton);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void onLoop(float dlt);
+
+    bool m_isLongPress = false;
+    bool m_Interactable = true;
+    bool m_isDown = false;
+    bool m_looping = false;  // the scheduler holds an entry for this button
+    Engine::ObjectRef<Engine::Image> m_image;
+};
+
+}  // namespace Tolq
