@@ -1,0 +1,213 @@
+// Push button, toggle and grey-out: pointer rules, long press, toggle events, material instances.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/core/TQSchedule.h"
+#include "framework/ui/buttons/TQButtonScale.h"
+#include "framework/ui/buttons/TQButtonToggle.h"
+#include "framework/ui/buttons/TQImageGray.h"
+#include "support/EngineFixture.h"
+
+using namespace Tolq;
+using namespace Tolq::Engine;
+
+namespace {
+
+struct Counter {
+    int clicks = 0, longPresses = 0;
+    std::vector<std::string> events;
+    void Click() { ++clicks; }
+    void LongPress() { ++longPresses; }
+    void Value(bool v) { events.push_back(std::string("value:") + (v ? "1" : "0")); }
+    void Clicked(bool v) { events.push_back(std::string("click:") + (v ? "1" : "0")); }
+};
+
+class ButtonsTest : public TolqTest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        TQSchedule::SetSP(&schedule);
+        sprite = Sprite::LoadResource("Img/UI/ui#btn_green");
+        ASSERT_TRUE(sprite);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        TQSchedule::SetSP(nullptr);
+    }
+    GameObject* ImageObject(const char* name) {
+        GameObject* go = GameObject::CreateWith<RectTransform>(name);
+        go->AddComponent<Image>()->SetSprite(sprite);
+        return go;
+    }
+    TQButtonScale* Button(const char* name, bool longPress = false) {
+        GameObject* go = ImageObject(name);
+        go->SetActive(false);  // fields are set before the button wakes, as a prefab does
+        auto* b = go->AddComponent<TQButtonScale>();
+        b->SetIsLongPress(longPress);
+        go->SetActive(true);
+        b->onClick.Add(Delegate<void()>::Bind<&Counter::Click>(&counter));
+        b->onLongPress.Add(Delegate<void()>::Bind<&Counter::LongPress>(&counter));
+        return b;
+    }
+    // One frame with the director's late step driving the scheduler.
+    void Frame() {
+        Frames(1);
+        schedule.Update(1.0f / 60.0f);
+    }
+    static bool Gray(const Image* img) { return img->material()->IsKeywordEnabled(kUIGrayKeyword); }
+
+    TQSchedule schedule;
+    Counter counter;
+    std::shared_ptr<Sprite> sprite;
+};
+
+TEST_F(ButtonsTest, LeftPressScalesAndClicksOtherButtonsDoNothing) {
+    TQButtonScale* b = Button("btn");
+    b->PointerDown(false);
+    EXPECT_EQ(b->transform()->localScale(), Vector3(1, 1, 1));
+    b->PointerUp(false);
+    b->PointerClick(false);
+    EXPECT_EQ(counter.clicks, 0);
+
+    b->PointerDown(true);
+    EXPECT_EQ(b->transform()->localScale(), Vector3(1.1f, 1.1f, 1));
+    EXPECT_TRUE(b->isDown());
+    b->PointerUp(true);
+    EXPECT_EQ(b->transform()->localScale(), Vector3(1, 1, 1));
+    b->PointerClick(true);
+    EXPECT_EQ(counter.clicks, 1);
+}
+
+TEST_F(ButtonsTest, ANonInteractableButtonIsGreyAndDead) {
+    TQButtonScale* b = Button("btn");
+    auto* img = b->gameObject()->GetComponent<Image>();
+    ASSERT_NE(img->material(), Material::DefaultUI()) << "the button's image has its own material";
+    EXPECT_EQ(img->material()->shader()->name(), "TolqUI/Default");
+    EXPECT_FALSE(Gray(img));
+
+    b->SetInteractable(false);
+    EXPECT_TRUE(Gray(img));
+    b->PointerDown(true);
+    EXPECT_EQ(b->transform()->localScale(), Vector3(1, 1, 1));
+    b->PointerClick(true);
+    EXPECT_EQ(counter.clicks, 0);
+
+    const std::uint32_t version = img->material()->version();
+    b->SetInteractable(false);  // the same value: nothing
+    EXPECT_EQ(img->material()->version(), version);
+    b->SetInteractable(true);
+    EXPECT_FALSE(Gray(img));
+}
+
+TEST_F(ButtonsTest, LongPressFiresEveryFrameWhileHeld) {
+    TQButtonScale* held = Button("held", true);
+    TQButtonScale* plain = Button("plain", false);
+    Frame();
+    held->PointerDown(true);
+    plain->PointerDown(true);
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(counter.longPresses, 10);
+    held->PointerUp(true);
+    Frame();
+    EXPECT_EQ(counter.longPresses, 10);
+
+    held->gameObject()->SetActive(false);  // disabling drops the entry and the down flag
+    held->PointerDown(true);
+    held->gameObject()->SetActive(true);
+    Frame();
+    EXPECT_EQ(counter.longPresses, 10);
+}
+
+TEST_F(ButtonsTest, ADestroyedLongPressButtonLeavesNoEntryBehind) {
+    TQButtonScale* b = Button("held", true);
+    Frame();
+    b->SetIsLongPress(false);  // takes effect at the next enable; the entry must still go
+    GameObject::Destroy(b->gameObject());
+    Frame();
+    Frame();  // would call the destroyed button if its entry were left
+    EXPECT_EQ(schedule.OwnerCount(), 0u);
+}
+
+TEST_F(ButtonsTest, ToggleFromCodeAndByClick) {
+    GameObject* go = ImageObject("sound");
+    auto* t = go->AddComponent<TQButtonToggle>();
+    t->m_disableSp = Sprite::LoadResource("Img/UI/ui#icon_sound_off");
+    t->onValueChange.Add(Delegate<void(bool)>::Bind<&Counter::Value>(&counter));
+    t->onClick.Add(Delegate<void(bool)>::Bind<&Counter::Clicked>(&counter));
+    auto* img = go->GetComponent<Image>();
+
+    t->SetIsDisable(false);
+    EXPECT_TRUE(counter.events.empty()) << "the same state fires nothing";
+    t->SetIsDisable(true);
+    EXPECT_EQ(counter.events, (std::vector<std::string>{"value:1"}));
+    EXPECT_EQ(img->activeSprite(), t->m_disableSp);
+
+    counter.events.clear();
+    t->PointerClick(true);
+    EXPECT_EQ(counter.events, (std::vector<std::string>{"value:0", "click:0"}));
+    EXPECT_EQ(img->activeSprite(), sprite) << "the image's own picture shows again";
+
+    counter.events.clear();
+    t->PointerClick(false);
+    t->SetInteractable(false);
+    t->PointerClick(true);
+    EXPECT_TRUE(counter.events.empty());
+    EXPECT_FALSE(t->isDisable());
+}
+
+TEST_F(ButtonsTest, GreyingOneImageNeverGreysAnother) {
+    TQButtonScale* a = Button("a");
+    TQButtonScale* b = Button("b");
+    a->SetInteractable(false);
+    auto* ia = a->gameObject()->GetComponent<Image>();
+    auto* ib = b->gameObject()->GetComponent<Image>();
+    EXPECT_TRUE(Gray(ia));
+    EXPECT_FALSE(Gray(ib));
+    EXPECT_FALSE(Material::DefaultUI()->IsKeywordEnabled(kUIGrayKeyword));
+
+    GameObject* g1 = ImageObject("g1");
+    GameObject* g2 = ImageObject("g2");
+    auto* gray1 = g1->AddComponent<TQImageGray>();
+    g2->AddComponent<TQImageGray>();
+    gray1->SetIsGray(true);
+    auto* i1 = g1->GetComponent<Image>();
+    auto* i2 = g2->GetComponent<Image>();
+    EXPECT_TRUE(i1->materialForRendering()->IsKeywordEnabled(kUIGrayKeyword));
+    EXPECT_FALSE(i2->materialForRendering()->IsKeywordEnabled(kUIGrayKeyword));
+    EXPECT_NE(i1->materialForRendering(), i2->materialForRendering());
+}
+
+TEST_F(ButtonsTest, GreySurvivesMaterialRebuildsAndSharedMaterials) {
+    GameObject* go = ImageObject("g");
+    auto* gray = go->AddComponent<TQImageGray>();
+    auto* img = go->GetComponent<Image>();
+    gray->SetIsGray(true);
+    img->SetMaterialDirty();
+    EXPECT_TRUE(img->materialForRendering()->IsKeywordEnabled(kUIGrayKeyword));
+
+    // Someone puts a shared material on the image: the grey lands on a copy of it.
+    auto shared = std::make_shared<Material>(*Material::DefaultUI());
+    img->SetMaterial(shared);
+    const auto& drawn = img->materialForRendering();
+    EXPECT_NE(drawn, shared);
+    EXPECT_TRUE(drawn->IsKeywordEnabled(kUIGrayKeyword));
+    EXPECT_FALSE(shared->IsKeywordEnabled(kUIGrayKeyword));
+    const Material* copy = drawn.get();
+    img->SetMaterialDirty();
+    EXPECT_EQ(img->materialForRendering().get(), copy) << "one copy per base, not per rebuild";
+
+    gray->SetIsGray(false);
+    EXPECT_FALSE(img->materialForRendering()->IsKeywordEnabled(kUIGrayKeyword));
+}
+
+}  // namespace
