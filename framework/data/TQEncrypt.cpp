@@ -56,7 +56,7 @@ std::vector<std::uint32_t>& TQEncrypt::Decrypt(std::vector<std::uint32_t>& v,
 
 void TQEncrypt::FixKey(ByteView key, std::uint32_t out[4]) {
     std::uint8_t fitted[16] = {};
-    std::memcpy(fitted, key.data(), key.size() < 16 ? key.size() : 16);
+    if (!key.empty()) std::memcpy(fitted, key.data(), key.size() < 16 ? key.size() : 16);
     for (int i = 0; i < 4; ++i)
         out[i] = std::uint32_t(fitted[4 * i]) | std::uint32_t(fitted[4 * i + 1]) << 8 |
                  std::uint32_t(fitted[4 * i + 2]) << 16 | std::uint32_t(fitted[4 * i + 3]) << 24;
