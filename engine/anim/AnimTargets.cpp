@@ -2,10 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
-#if TOLQ_ANIM_UI
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
-#endif
 
 namespace Tolq::Engine::AnimTargets {
 
@@ -20,14 +18,12 @@ bool FindColor(GameObject* go, ColorTarget& out) {
         };
         return true;
     }
-#if TOLQ_ANIM_UI
     if (auto* g = go->GetComponent<Graphic>()) {
         out.component = g;
         out.get = [](Component* c) { return static_cast<Graphic*>(c)->color(); };
         out.set = [](Component* c, const Color& v) { static_cast<Graphic*>(c)->SetColor(v); };
         return true;
     }
-#endif
     return false;
 }
 
@@ -41,7 +37,6 @@ bool FindSprite(GameObject* go, SpriteTarget& out) {
         };
         return true;
     }
-#if TOLQ_ANIM_UI
     if (auto* img = go->GetComponent<Image>()) {
         out.component = img;
         out.set = [](Component* c, const std::shared_ptr<Sprite>& s) {
@@ -49,7 +44,6 @@ bool FindSprite(GameObject* go, SpriteTarget& out) {
         };
         return true;
     }
-#endif
     return false;
 }
 

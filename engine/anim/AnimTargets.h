@@ -1,6 +1,6 @@
 #pragma once
 // Internal: where an animation finds the colour and the sprite of an object. Sprite renderers
-// answer, and UI graphics and images when the UI layer is built in.
+// answer first, then UI graphics (colour) and UI images (sprite).
 #include <memory>
 
 #include "engine/core/Component.h"

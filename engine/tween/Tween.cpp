@@ -10,6 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 
 namespace Tolq::Engine {
 
@@ -30,6 +34,8 @@ enum class Kind : std::uint8_t {
     Float,
     Vec3,
     Colour,
+    Fade,
+    Typing,
     Value,
     Sequence
 };
@@ -66,6 +72,9 @@ struct Slot {
     Delegate<void(Vector3)> setV;
     Delegate<Color()> getC;
     Delegate<void(Color)> setC;
+    Text* text = nullptr;  // valid while target is alive
+    std::string fullText;
+    int characters = 0;
     Tween::Callback onStart, onUpdate, onStep, onComplete;
     // Shake: the swing path is generated forward from a seed, so it needs no storage.
     Vector3 strength{0};
@@ -361,11 +370,23 @@ private:
             case Kind::Colour:
                 s.from = s.getC ? V4(s.getC()) : Vector4(1);
                 break;
+            case Kind::Fade:
+                s.from = s.getC ? V4(s.getC()) : Vector4(1);
+                s.goal = Vector4(s.relative ? 0 : s.from.x, s.relative ? 0 : s.from.y,
+                                 s.relative ? 0 : s.from.z, s.goal.w);
+                break;
+            case Kind::Typing:
+                s.text->SetText(s.fullText);
+                s.text->SetVisibleCharacters(0);
+                s.characters = s.text->characterCount();
+                break;
             case Kind::Value:
             case Kind::Sequence:
                 break;
         }
-        if (s.kind == Kind::Value || s.kind == Kind::Shake || s.kind == Kind::Sequence) return;
+        if (s.kind == Kind::Value || s.kind == Kind::Shake || s.kind == Kind::Sequence ||
+            s.kind == Kind::Typing)
+            return;
         s.to = s.relative ? s.from + s.goal : s.goal;
         if (s.kind == Kind::RotateZ && !s.relative) {
             // The short way round, as a rotation would be read back.
@@ -437,8 +458,18 @@ private:
                 if (s.setV) s.setV(V3(v));
                 break;
             case Kind::Colour:
+            case Kind::Fade:
                 if (s.setC) s.setC(Color(v.x, v.y, v.z, v.w));
                 break;
+            case Kind::Typing: {
+                // Whole code points only; the last one appears at the very end.
+                const int shown =
+                    p >= 1 ? -1
+                           : static_cast<int>(std::floor(e * static_cast<float>(s.characters)));
+                if (s.text->visibleCharacters() != shown)
+                    s.text->SetVisibleCharacters(std::min(shown, s.characters));
+                break;
+            }
             case Kind::Value: {
                 const float val = s.from.x + (s.goal.x - s.from.x) * e;
                 if (s.setF) s.setF(val);
@@ -780,6 +811,51 @@ Tween ShakePosition(Transform* target, float duration, Vector3 strength, int vib
         s->seed = TweenPool::Get().NextSeed();
     }
     return h;
+}
+
+Tween OrthoSize(Camera* camera, float to, float duration) {
+    if (!camera) return TransformTween(Kind::Float, nullptr, Vector4(0), duration);
+    return To(camera, Delegate<float()>::Bind<&Camera::orthographicSize>(camera),
+              Delegate<void(float)>::Bind<&Camera::SetOrthographicSize>(camera), to, duration);
+}
+
+Tween Typing(Text* text, std::string fullText, float duration) {
+    Tween h = TweenPool::Get().Make(Kind::Typing, text, duration);
+    if (Slot* s = S(h)) {
+        s->text = text;
+        s->fullText = std::move(fullText);
+        s->hasTarget = true;  // without a text it ends at its first step
+    }
+    return h;
+}
+
+namespace {
+template <class C>
+Tween ColourTween(Kind kind, C* target, Vector4 goal, float duration) {
+    Tween h = TweenPool::Get().Make(kind, target, duration);
+    if (Slot* s = S(h)) {
+        if (target) {
+            s->getC = Delegate<Color()>::Bind<&C::color>(target);
+            s->setC = Delegate<void(Color)>::Bind<&C::SetColor>(target);
+        }
+        s->hasTarget = true;
+        s->goal = goal;
+    }
+    return h;
+}
+}  // namespace
+
+Tween ColorTo(SpriteRenderer* target, Color to, float duration) {
+    return ColourTween(Kind::Colour, target, V4(to), duration);
+}
+Tween ColorTo(Graphic* target, Color to, float duration) {
+    return ColourTween(Kind::Colour, target, V4(to), duration);
+}
+Tween Fade(SpriteRenderer* target, float alpha, float duration) {
+    return ColourTween(Kind::Fade, target, Vector4(0, 0, 0, alpha), duration);
+}
+Tween Fade(Graphic* target, float alpha, float duration) {
+    return ColourTween(Kind::Fade, target, Vector4(0, 0, 0, alpha), duration);
 }
 
 Tween To(Object* target, Delegate<float()> get, Delegate<void(float)> set, float to,

@@ -8,6 +8,7 @@
 // transform, camera or object it changes) ends silently when its target is destroyed.
 #include <concepts>
 #include <cstdint>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -18,6 +19,10 @@
 
 namespace Tolq::Engine {
 
+class Camera;
+class Graphic;
+class SpriteRenderer;
+class Text;
 class Transform;
 
 enum class LoopType { Restart, Yoyo };
@@ -120,6 +125,17 @@ Tween RotateZ(Transform* target, float toDegrees, float duration);
 // second; randomness: degrees (0..180) by which each swing may turn from the opposite of the last.
 Tween ShakePosition(Transform* target, float duration, Vector3 strength, int vibrato = 10,
                     float randomness = 90, bool fadeOut = true);
+
+// A camera's orthographic size.
+Tween OrthoSize(Camera* camera, float to, float duration);
+// Types fullText into the text: it is set when the tween starts, shown from no characters, and
+// code points appear one by one until all are shown at the end. Colour tags are never cut.
+Tween Typing(Text* text, std::string fullText, float duration);
+// Colours of sprites and UI graphics; Fade changes the alpha only.
+Tween ColorTo(SpriteRenderer* target, Color to, float duration);
+Tween ColorTo(Graphic* target, Color to, float duration);
+Tween Fade(SpriteRenderer* target, float alpha, float duration);
+Tween Fade(Graphic* target, float alpha, float duration);
 
 // Any value reached through a getter and a setter of target.
 Tween To(Object* target, Delegate<float()> get, Delegate<void(float)> set, float to,

@@ -6,8 +6,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "support/CountingAllocator.h"
 #include "support/EngineFixture.h"
 
@@ -438,6 +443,82 @@ TEST_F(TweenTest, ATweenAlreadyRunningIsNotTakenIntoASequence) {
     EXPECT_FLOAT_EQ(s.Duration(), 0);
     EXPECT_TRUE(running.IsActive());
     EXPECT_TRUE(Logged("already started"));
+}
+
+// ---- cameras, texts, colours ------------------------------------------------------------------
+
+TEST_F(TweenTest, CameraSizeAndPositionTweenTogether) {
+    auto* cam = go->AddComponent<Camera>();
+    cam->SetOrthographicSize(5);
+    tr->SetPosition({0, 0, -10});
+    Counter done;
+    Tweens::OrthoSize(cam, 2.5f, 0.5f).SetEase(Ease::Linear).OnComplete<&Counter::Hit>(&done);
+    Tweens::Move(tr, {1, 2, -10}, 0.5f).SetEase(Ease::Linear);
+    Frames(15);
+    EXPECT_NEAR(cam->orthographicSize(), 3.75f, 1e-3f);
+    EXPECT_NEAR(tr->position().y, 1, 1e-3f);
+    Frames(15);
+    EXPECT_FLOAT_EQ(cam->orthographicSize(), 2.5f);
+    EXPECT_EQ(done.n, 1);
+    // The camera's object goes away mid-zoom: the tween ends without touching it.
+    Tween z = Tweens::OrthoSize(cam, 10, 1.0f);
+    Frames(5);
+    GameObject::Destroy(go);
+    Frames(2);
+    EXPECT_FALSE(z.IsActive());
+}
+
+TEST_F(TweenTest, TypingRevealsWholeCodePointsAndKeepsColourTags) {
+    GameObject* label = GameObject::CreateWith<RectTransform>("Label");
+    auto* text = label->AddComponent<Text>();
+    text->SetText("old");
+    // Six code points: two Chinese in a colour tag, then "ab!" and one more Chinese character.
+    const std::string full = "<color=#FF0000>你好</color>ab!吗";
+    Tween t = Tweens::Typing(text, full, 0.6f).SetEase(Ease::Linear).SetDelay(0.1f);
+    Frames(3);
+    EXPECT_EQ(text->text(), "old") << "set when the tween starts, after its delay";
+    Frames(4);
+    EXPECT_EQ(text->text(), full);
+    EXPECT_EQ(text->characterCount(), 6);
+    // 0.1 s per code point; the frame that ended the delay was the first 1/60 s of typing.
+    struct Row {
+        int frames, visible;  // frames since the text was set
+    };
+    int done = 0;
+    for (Row r :
+         {Row{2, 0}, Row{8, 1}, Row{14, 2}, Row{20, 3}, Row{26, 4}, Row{32, 5}, Row{35, -1}}) {
+        Frames(r.frames - done);
+        done = r.frames;
+        EXPECT_EQ(text->visibleCharacters(), r.visible) << "after " << r.frames << " frames";
+    }
+    EXPECT_EQ(text->visibleCharacters(), -1) << "all shown at the end";
+    EXPECT_FALSE(t.IsActive());
+    // Skipping ahead shows everything at once.
+    Tween again = Tweens::Typing(text, "第二句", 1.0f);
+    Frames(2);
+    EXPECT_GE(text->visibleCharacters(), 0);
+    again.Complete();
+    EXPECT_EQ(text->visibleCharacters(), -1);
+    EXPECT_EQ(text->text(), "第二句");
+}
+
+TEST_F(TweenTest, ColoursAndFadesOfSpritesAndGraphics) {
+    auto* sr = go->AddComponent<SpriteRenderer>();
+    sr->SetColor({1, 0, 0, 1});
+    GameObject* ui = GameObject::CreateWith<RectTransform>("Img");
+    auto* img = ui->AddComponent<Image>();
+    img->SetColor({0, 0, 1, 0});
+    Tweens::Fade(sr, 0, 0.5f).SetEase(Ease::Linear);
+    Tweens::Fade(img, 1, 0.5f).SetEase(Ease::Linear);
+    Frames(15);
+    EXPECT_EQ(sr->color(), Color(1, 0, 0, 0.5f));
+    EXPECT_NEAR(img->color().a, 0.5f, 1e-4f);
+    EXPECT_EQ(img->color().b, 1);
+    Frames(15);
+    Tweens::ColorTo(sr, {0, 1, 0, 1}, 0.5f).SetEase(Ease::Linear);
+    Frames(30);
+    EXPECT_EQ(sr->color(), Color(0, 1, 0, 1));
+    EXPECT_EQ(img->color(), Color(0, 0, 1, 1));
 }
 
 // ---- shake -------------------------------------------------------------------------------------
