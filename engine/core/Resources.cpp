@@ -39,7 +39,8 @@ void Scan(Db& db) {
     const auto opts = fs::directory_options::follow_directory_symlink;
     for (auto it = fs::recursive_directory_iterator(db.root, opts, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file()) continue;
-        fs::path rel = fs::relative(it->path(), db.root, ec);
+        // Lexically: resolving links would place linked files outside the root.
+        fs::path rel = it->path().lexically_relative(db.root);
         std::string relStr = rel.generic_string();
         auto slash = relStr.rfind('/');
         auto dot = relStr.find('.', slash == std::string::npos ? 0 : slash + 1);

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/SceneData.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Platform.h"
@@ -11,6 +12,7 @@
 #include "framework/core/TQEventManager.h"
 #include "framework/core/TQSchedule.h"
 #include "framework/director/TQLaunchApp.h"
+#include "framework/ui/canvas/TQUICanvas.h"
 
 namespace Tolq {
 
@@ -77,7 +79,17 @@ void TQDirector::_calculateScreenAdaptation() {
 }
 
 void TQDirector::_createUICanvas() {
-    // [ui canvas] load "TQUICanvas", instantiate it once, keep it across scenes, init().
+    auto prefab = Prefab::LoadResource("TQUICanvas");
+    if (!prefab) throw std::runtime_error("TQDirector: no UI canvas resource \"TQUICanvas\"");
+    GameObject* go = prefab->Instantiate(nullptr);
+    auto* canvas = go->GetComponent<TQUICanvas>();
+    if (!canvas) {
+        GameObject::DestroyImmediate(go);
+        throw std::runtime_error("TQDirector: TQUICanvas.prefab.json: the root has no TQUICanvas component");
+    }
+    GameObject::DontDestroyOnLoad(go);
+    m_TQUICanvas = canvas;
+    canvas->init();
 }
 
 void TQDirector::_onActiveSceneChanged(const Scene& /*cur*/, const Scene& next) {
@@ -93,7 +105,7 @@ void TQDirector::_onActiveSceneChanged(const Scene& /*cur*/, const Scene& next) 
         m_MainCamera = camera;
         camera->SetOrthographic(true);
         camera->SetOrthographicSize(m_CameraSize);
-        // [ui canvas camera] the UI canvas draws through this camera.
+        if (TQUICanvas* canvas = GetTQUICanvas()) canvas->SetCamera(camera);
         camera->SetFarClipPlane(m_EngineConfig->CameraFar() - m_EngineConfig->CameraPosZ);
         Vector3 p = camGo->transform()->position();
         camGo->transform()->SetPosition({p.x, p.y, m_EngineConfig->CameraPosZ});
@@ -107,7 +119,7 @@ TQInputModule* TQDirector::GetTQInputModule() const {
     return reinterpret_cast<TQInputModule*>(m_TQInputModule.Get());
 }
 
-TQUICanvas* TQDirector::GetTQUICanvas() const { return reinterpret_cast<TQUICanvas*>(m_TQUICanvas.Get()); }
+TQUICanvas* TQDirector::GetTQUICanvas() const { return static_cast<TQUICanvas*>(m_TQUICanvas.Get()); }
 
 void TQDirector::LoadScene(const std::string& sceneName) { SceneManager::LoadScene(sceneName); }
 
