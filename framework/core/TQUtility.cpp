@@ -15,6 +15,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/SpriteRenderer.h"
@@ -203,6 +205,17 @@ void TQUtility::ResetLocalTransform(Engine::Transform* node) {
     node->SetLocalPosition({0, 0, 0});
     node->SetLocalRotation(Engine::Quaternion(1, 0, 0, 0));
     node->SetLocalScale({1, 1, 1});
+}
+
+int TQUtility::InputDown() {
+    if (Engine::Input::touchCount() <= 0) return -1;
+    const Engine::Touch& touch = Engine::Input::GetTouch(0);
+    return touch.phase == Engine::TouchPhase::Began ? touch.fingerId : -1;
+}
+
+bool TQUtility::IsPointerOverUI(int fingerId) {
+    const Engine::EventSystem* events = Engine::EventSystem::current();
+    return events && events->IsPointerOverGameObject(fingerId);
 }
 
 int TQUtility::RenederSorting(const Engine::SpriteRenderer* a, const Engine::SpriteRenderer* b) {

@@ -72,6 +72,12 @@ public:
     static void DestroyChildren(Engine::Transform* node);
     static void ResetLocalTransform(Engine::Transform* node);
 
+    // The finger id of the first touch when it began in this frame, else -1.
+    static int InputDown();
+    // Whether the event system reports that pointer (finger id; -1 the mouse) over a UI element;
+    // false when there is no event system.
+    static bool IsPointerOverUI(int fingerId);
+
     // Renderer order: sorting layer id, then sorting order, then world z, each ascending
     // (negative, 0 or positive). Null renderers sort last.
     static int RenederSorting(const Engine::SpriteRenderer* a, const Engine::SpriteRenderer* b);

@@ -13,6 +13,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -238,6 +239,31 @@ TEST_F(TQUtilityScene, TopObjectsChildrenAndLocalTransforms) {
     EXPECT_EQ(t->localPosition(), Vector3(0, 0, 0));
     EXPECT_EQ(t->localRotation(), Engine::Quaternion(1, 0, 0, 0));
     EXPECT_EQ(t->localScale(), Vector3(1, 1, 1));
+}
+
+TEST_F(TQUtilityScene, InputDownReportsOnlyATouchThatBeganThisFrame) {
+    using Engine::Input;
+    using Engine::SimulatedInput;
+    Input::ResetForTests();
+    SimulatedInput::DeclareTouchDevice();
+    Input::BeginFrame();
+    EXPECT_EQ(TQUtility::InputDown(), -1) << "no touch";
+
+    SimulatedInput::TouchDown(3, {10, 20});
+    Input::BeginFrame();
+    EXPECT_EQ(TQUtility::InputDown(), 3);
+    SimulatedInput::TouchDown(5, {30, 40});
+    Input::BeginFrame();
+    EXPECT_EQ(TQUtility::InputDown(), -1)
+        << "the first touch is held; a second finger does not count";
+    SimulatedInput::TouchUp(3, {10, 20});
+    SimulatedInput::TouchUp(5, {30, 40});
+    Input::BeginFrame();
+    Input::BeginFrame();
+    EXPECT_EQ(TQUtility::InputDown(), -1);
+    Input::ResetForTests();
+
+    EXPECT_FALSE(TQUtility::IsPointerOverUI(0)) << "no event system";
 }
 
 TEST_F(TQUtilityScene, RendererSortingByLayerThenOrderThenDepth) {
