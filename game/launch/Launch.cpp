@@ -2,6 +2,7 @@
 
 #include "engine/core/Registry.h"
 #include "engine/platform/Platform.h"
+#include "framework/audio/TQAudioManager.h"
 #include "framework/core/TQExecuteMgr.h"
 #include "framework/director/TQDirector.h"
 #include "game/data/ConfigManagers.h"
@@ -20,7 +21,8 @@ void Launch::StartUp() {
     _initUI();
     _initEscapeX();
     // 5. [BlurCtrl ReturnDefualt] the screen blur starts switched off.
-    // 6. [PlayMusic BGM] the background music.
+    // 6. the background music.
+    TQAudioManager::SP()->PlayMusic("BGM");
     // 7. [LevelOverAction] back to "Welcome" after the last level of a chain.
 }
 
