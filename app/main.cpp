@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Renderer.h"
 
 namespace fs = std::filesystem;
 using namespace Tolq::Engine;
@@ -141,6 +142,11 @@ int Run(const TolqApp::Options& o, const char* argv0) {
     if (win.width == 0) SDL_GetWindowSize(win.window, &win.width, &win.height);
     Platform::SetScreen(win.width, win.height);
     Platform::SetSafeAreaInsets(o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]);
+    std::string rerr;
+    if (!win.gl || !Renderer::InitGles(win.window, win.width, win.height, &rerr)) {
+        if (win.gl) Tolq::Log::Warning("tolq-game: GLES renderer: " + rerr + "; drawing nothing");
+        Renderer::InitNull(win.width, win.height);
+    }
 
     auto& loop = EngineLoop::Get();
     loop.Startup(firstScene);
@@ -173,10 +179,13 @@ int Run(const TolqApp::Options& o, const char* argv0) {
         ++frame;
     }
     loop.NotifyQuit();
+    int rc = 0;
+    if (!o.screenshot.empty() && !Renderer::SaveScreenshot(o.screenshot)) rc = 1;
+    Renderer::Shutdown();
     if (win.gl) SDL_GL_DeleteContext(win.gl);
     SDL_DestroyWindow(win.window);
     SDL_Quit();
-    return 0;
+    return rc;
 }
 
 }  // namespace

@@ -1,0 +1,228 @@
+// Golden pictures: a panel with Chinese text, a greyed button, a blurred picture, a vignette.
+// Each scene is drawn headless with the GLES backend and compared with tests/golden/<name>.png;
+// a pixel may differ by a few levels (software rasterisers round differently), and only a small
+// share may differ more. TOLQ_BLESS=1 writes the pictures instead.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ImageEffect.h"
+#include "engine/render/ImageIO.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "support/EngineFixture.h"
+
+using namespace Tolq::Engine;
+namespace fs = std::filesystem;
+
+// Mesa's LLVM rasteriser frees some of its own memory with a mismatched call; that is not ours.
+extern "C" const char* __asan_default_options() {
+    return "alloc_dealloc_mismatch=0";
+}
+
+namespace {
+
+constexpr int kW = 360, kH = 640;
+
+class GoldenTest : public TolqTest::EngineTest {
+protected:
+    static void SetUpTestSuite() {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        window_ = SDL_CreateWindow("golden", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (window_) gl_ = SDL_GL_CreateContext(window_);
+    }
+    static void TearDownTestSuite() {
+        if (gl_) SDL_GL_DeleteContext(gl_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+    void SetUp() override {
+        EngineTest::SetUp();
+        if (!gl_) GTEST_SKIP() << "no GL ES 3 context: " << SDL_GetError();
+        SortingLayer::SetLayers({"Default", "TQUILayer"});
+        std::string err;
+        ASSERT_TRUE(Renderer::InitGles(window_, kW, kH, &err)) << err;
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->transform()->SetPosition({0, 0, -10});
+        camera_ = cam->AddComponent<Camera>();
+        camera_->SetOrthographicSize(3.2f);
+        camera_->SetBackgroundColor({0.16f, 0.2f, 0.28f, 1});
+        GameObject* root = GameObject::CreateWith<RectTransform>("Canvas");
+        canvas_ = root->AddComponent<Canvas>();
+        auto* scaler = root->AddComponent<CanvasScaler>();
+        scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+        scaler->SetReferenceResolution({360, 640});
+        canvas_->SetRenderMode(RenderMode::ScreenSpaceCamera);
+        canvas_->SetWorldCamera(camera_);
+        canvas_->SetPlaneDistance(5);
+        canvas_->SetSortingLayerName("TQUILayer");
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Renderer::Shutdown();
+    }
+
+    RectTransform* Ui(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) {
+        auto* rt = static_cast<RectTransform*>(
+            GameObject::CreateWith<RectTransform>(name, parent ? parent : canvas_->gameObject())
+                ->transform());
+        rt->SetAnchoredPosition(pos);
+        rt->SetSizeDelta(size);
+        return rt;
+    }
+    // A rounded panel picture with a 12-pixel border for 9-slicing.
+    static std::shared_ptr<Sprite> PanelSprite(Color32 fill, Color32 edge) {
+        auto tex = std::make_shared<Texture2D>(36, 36, "panel");
+        for (int y = 0; y < 36; ++y)
+            for (int x = 0; x < 36; ++x) {
+                const float dx = std::max({0.0f, 12.0f - x, x - 23.0f}),
+                            dy = std::max({0.0f, 12.0f - y, y - 23.0f});
+                const float d = std::sqrt(dx * dx + dy * dy);
+                Color32 c = d > 11.5f ? Color32{0, 0, 0, 0} : (d > 9.0f ? edge : fill);
+                tex->SetPixel(x, y, c);
+            }
+        return Sprite::Create(tex, Rect(0, 0, 36, 36), {0.5f, 0.5f}, 100, {12, 12, 12, 12});
+    }
+    static std::shared_ptr<Sprite> Checker() {
+        auto tex = std::make_shared<Texture2D>(64, 64, "checker");
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const bool on = ((x / 8) + (y / 8)) % 2 == 0;
+                tex->SetPixel(x, y, on ? Color32{240, 200, 60, 255} : Color32{40, 90, 200, 255});
+            }
+        return Sprite::Create(tex, Rect(0, 0, 64, 64), {0.5f, 0.5f}, 20);  // 3.2 x 3.2 world units
+    }
+
+    void Compare(const std::string& name) {
+        Frames(2);
+        std::string err;
+        auto shot = Renderer::CaptureScreenshot(&err);
+        ASSERT_TRUE(shot) << err;
+        const fs::path golden = fs::path(TOLQ_GOLDEN_DIR) / (name + ".png");
+        const fs::path actual = fs::path(::testing::TempDir()) / (name + ".actual.png");
+        if (const char* b = std::getenv("TOLQ_BLESS"); b && std::string(b) == "1") {
+            ASSERT_TRUE(ImageIO::SavePNG(*shot, golden.string(), &err)) << err;
+            return;
+        }
+        ASSERT_TRUE(fs::exists(golden))
+            << golden << " is missing; run with TOLQ_BLESS=1 to make it";
+        auto want = Texture2D::Decode(Resources::ReadFile(golden), golden.string());
+        ASSERT_EQ(want->width(), shot->width());
+        ASSERT_EQ(want->height(), shot->height());
+        int off = 0, worst = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const Color32 a = want->GetPixel(x, y), b = shot->GetPixel(x, y);
+                const int d =
+                    std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                worst = std::max(worst, d);
+                if (d > 8) ++off;
+            }
+        if (off > kW * kH / 500) {
+            ImageIO::SavePNG(*shot, actual.string());
+            FAIL() << name << ": " << off << " pixels differ by more than 8 levels (worst " << worst
+                   << "); this run's picture: " << actual;
+        }
+    }
+
+    static inline SDL_Window* window_ = nullptr;
+    static inline SDL_GLContext gl_ = nullptr;
+    Camera* camera_ = nullptr;
+    Canvas* canvas_ = nullptr;
+};
+
+TEST_F(GoldenTest, PanelWithChineseText) {
+    RectTransform* panel = Ui("Panel", nullptr, {0, 40}, {300, 260});
+    auto* bg = panel->gameObject()->AddComponent<Image>();
+    bg->SetSprite(PanelSprite({250, 244, 230, 255}, {120, 80, 40, 255}));
+    bg->SetType(Image::Type::Sliced);
+    RectTransform* title = Ui("Title", panel->gameObject(), {0, 95}, {260, 40});
+    auto* t = title->gameObject()->AddComponent<Text>();
+    t->SetText("每日签到");
+    t->SetFontSize(28);
+    t->SetAlignment(TextAnchor::MiddleCenter);
+    t->SetColor({0.45f, 0.25f, 0.1f, 1});
+    RectTransform* body = Ui("Body", panel->gameObject(), {0, -20}, {250, 150});
+    auto* b = body->gameObject()->AddComponent<Text>();
+    b->SetText(
+        "连续签到七天可以获得<color=#D03020>额外体力</color>奖励，Sign in daily for energy!");
+    b->SetFontSize(18);
+    b->SetLineSpacing(1.2f);
+    b->SetColor({0.2f, 0.2f, 0.2f, 1});
+    Compare("panel_chinese_text");
+}
+
+TEST_F(GoldenTest, GreyedButtonBesideANormalOne) {
+    auto sprite = PanelSprite({80, 190, 90, 255}, {30, 110, 40, 255});
+    for (int i = 0; i < 2; ++i) {
+        RectTransform* btn = Ui(i ? "Grey" : "Normal", nullptr, {0, i ? -60.0f : 60.0f}, {200, 70});
+        auto* img = btn->gameObject()->AddComponent<Image>();
+        img->SetSprite(sprite);  // one picture for both buttons
+        img->SetType(Image::Type::Sliced);
+        img->SetMaterial(std::make_shared<Material>(*Material::DefaultUI()));
+        if (i) img->material()->EnableKeyword(kUIGrayKeyword);
+        RectTransform* label = Ui("Label", btn->gameObject(), {0, 0}, {200, 70});
+        auto* t = label->gameObject()->AddComponent<Text>();
+        t->SetText(i ? "下一关 Next" : "开始 Start");
+        t->SetFontSize(24);
+        t->SetAlignment(TextAnchor::MiddleCenter);
+    }
+    Compare("greyed_button");
+}
+
+TEST_F(GoldenTest, BlurredPictureAroundItsCentre) {
+    GameObject* pic = GameObject::Create("Picture");
+    pic->AddComponent<SpriteRenderer>()->SetSprite(Checker());
+    // A full-screen object drawing with the shared blur material.
+    GameObject* veil = GameObject::Create("Blur");
+    veil->transform()->SetLocalScale({3.6f, 6.4f, 1});
+    auto* r = veil->AddComponent<SpriteRenderer>();
+    r->SetSprite(Sprite::Create(Texture2D::White(), Rect(0, 0, 1, 1), {0.5f, 0.5f}, 1));
+    r->SetSortingOrder(1);
+    auto blur = Material::LoadResource("shader/Blur");
+    blur->SetFloat("_Level", 3);
+    blur->SetVector("_Center", {0.5f, 0.5f, 0, 0});
+    r->SetMaterial(blur);
+    Compare("blurred_picture");
+    blur->SetFloat("_Level", 0);
+}
+
+class Vignette : public Component, public ImageEffect {
+public:
+    Material material{Shader::Find("Hidden/TQVignetteShader")};
+    void OnRenderImage(const RenderTexture& src, const RenderTexture& dst) override {
+        material.SetVector("_Vignette_Center", {0.3f, 0.6f, 0, 0});
+        material.SetVector("_Vignette_Settings", {1.2f, 0.05f, 0, 0});
+        material.SetColor("_Vignette_Color", {0, 0, 0, 0.85f});
+        Graphics::Blit(src, dst, &material);
+    }
+};
+
+TEST_F(GoldenTest, VignetteDarkensAroundAPoint) {
+    GameObject* pic = GameObject::Create("Picture");
+    pic->transform()->SetLocalScale({1.2f, 2.0f, 1});
+    pic->AddComponent<SpriteRenderer>()->SetSprite(Checker());
+    camera_->gameObject()->AddComponent<Vignette>();
+    Compare("vignette");
+}
+
+}  // namespace
