@@ -231,7 +231,8 @@ TOLQ_NAMED_ENUM(FillMethod, TOLQ_ENUM_NAME(FillMethod, Horizontal),
 TOLQ_COMPONENT(Image, "Image") {
     t.Base<Graphic>();
     t.Property<const std::shared_ptr<Sprite>&>("sprite", &Image::sprite, &Image::SetSprite);
-    t.Property<ImageType>("type", &Image::type, &Image::SetType);
+    // Not "type": that key names the component in scene data.
+    t.Property<ImageType>("imageType", &Image::type, &Image::SetType);
     t.Property<bool>("preserveAspect", &Image::preserveAspect, &Image::SetPreserveAspect);
     t.Property<bool>("fillCenter", &Image::fillCenter, &Image::SetFillCenter);
     t.Property<FillMethod>("fillMethod", &Image::fillMethod, &Image::SetFillMethod);
