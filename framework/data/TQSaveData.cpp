@@ -81,8 +81,14 @@ TQSaveData::ReadResult TQSaveData::Read(std::string_view name) const {
         r.error = error;
         return r;
     }
-    auto text =
-        TQEncrypt::DecryptToString(TQEncrypt::BytesOf(*raw), std::span<const std::uint8_t>(m_bkey));
+    return Decode(*raw);
+}
+
+TQSaveData::ReadResult TQSaveData::Decode(std::string_view bytes) const {
+    ReadResult r;
+    r.status = ReadStatus::Damaged;
+    auto text = TQEncrypt::DecryptToString(TQEncrypt::BytesOf(bytes),
+                                           std::span<const std::uint8_t>(m_bkey));
     if (!text) {
         r.error = "cannot be decrypted (damaged, cut short or made with another key)";
         return r;

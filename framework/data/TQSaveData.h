@@ -37,6 +37,9 @@ public:
     // The same with the reason.
     ReadResult Read(std::string_view name) const;
 
+    // The plaintext of a file's bytes under this instance's key, as Read reports it.
+    ReadResult Decode(std::string_view bytes) const;
+
     // Moves a damaged file aside as "<name>.damaged-<UTC time>" (kept for the player's support)
     // and returns the new name; empty when the file could not be moved.
     std::string MoveAside(std::string_view name);

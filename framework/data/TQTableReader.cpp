@@ -126,6 +126,16 @@ std::string RecordLineText(const std::string& text, std::size_t index) {
 
 namespace TableDetail {
 
+// The reader's message without its "[json.exception...] ... at line L, column C: " prefix.
+std::string Reason(const Json::exception& e) {
+    std::string reason = e.what();
+    const std::size_t colon = reason.find(": ");
+    if (reason.rfind("[json.exception.parse_error", 0) == 0 && colon != std::string::npos)
+        return reason.substr(colon + 2);
+    const std::size_t bracket = reason.find("] ");
+    return bracket == std::string::npos ? reason : reason.substr(bracket + 2);
+}
+
 void Context::Fail(const std::string& what) const {
     const std::string& text = asset->text;
     // The member named by the field ("Levels" for "Levels[2]"), else the record itself.
@@ -151,11 +161,11 @@ Json Parse(const TQTextAsset& asset) {
         // e.byte is the 1-based offset of the character that broke the text.
         const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
         const TextPosition pos = PositionOf(asset.text, at);
-        std::string reason = e.what();
-        const std::size_t colon = reason.find(": ");
-        if (colon != std::string::npos) reason = reason.substr(colon + 2);
         throw TQTableError(asset.path + ": broken JSON at line " + std::to_string(pos.line) +
-                           ", column " + std::to_string(pos.column) + ": " + reason);
+                           ", column " + std::to_string(pos.column) + ": " + Reason(e));
+    } catch (const Json::exception& e) {
+        // A number too large for a double, and the like: the reader gives no position.
+        throw TQTableError(asset.path + ": broken JSON: " + Reason(e));
     }
     if (!doc.is_array())
         throw TQTableError(asset.path + ": a table is one JSON array of records, got " +

@@ -13,6 +13,8 @@ Reader::Reader(const std::string& text, std::string file) : file_(std::move(file
     } catch (const nlohmann::json::parse_error& e) {
         throw std::runtime_error(file_ + ": broken JSON at byte " + std::to_string(e.byte) + ": " +
                                  e.what());
+    } catch (const nlohmann::json::exception& e) {  // a number too large for a double, ...
+        throw std::runtime_error(file_ + ": broken JSON: " + e.what());
     }
     if (!doc_.is_object())
         throw std::runtime_error(file_ + ": a tuning asset is one JSON object, got " +

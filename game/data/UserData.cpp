@@ -130,6 +130,8 @@ UserData UserData::FromJson(std::string_view text, const std::string& file) {
     } catch (const Json::parse_error& e) {
         throw UserDataError(file + ": broken JSON at byte " + std::to_string(e.byte) + ": " +
                             e.what());
+    } catch (const Json::exception& e) {  // a number too large for a double, and the like
+        throw UserDataError(file + ": broken JSON: " + e.what());
     }
     Reader r(file);
     if (!j.is_object()) {

@@ -202,7 +202,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"broken JSON", "[\n  {\"ID\": 1,}\n]",
                    "Configs/Test: broken JSON at line 2, column 12: syntax error while parsing "
                    "object key - "
-                   "unexpected '}'; expected string literal"}),
+                   "unexpected '}'; expected string literal"},
+        BrokenCase{"number overflow", "[{\"ID\": 1e999}]",
+                   "Configs/Test: broken JSON: number overflow parsing '1e999'"}),
     [](const auto& info) {
         std::string n = info.param.what;
         for (auto& c : n)

@@ -409,6 +409,7 @@ TEST_F(UserDataTest, ADamagedSaveIsKeptAsideAndTheLastGoodOneRestored) {
          }},
         {"not JSON", [&] { PutEncrypted("UserData.tolq", "{\"Energy\": 12"); }},
         {"wrong type", [&] { PutEncrypted("UserData.tolq", "{\"Energy\": \"twelve\"}"); }},
+        {"number overflow", [&] { PutEncrypted("UserData.tolq", "{\"Energy\": 1e999}"); }},
         {"empty", [&] { PutRaw("UserData.tolq", ""); }},
     };
     for (const Case& c : cases) {
