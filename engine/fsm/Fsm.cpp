@@ -131,10 +131,13 @@ void Fsm::Update() {
     if (pending_ >= 0 || queueSize_ > 0) Pump();  // what a cut-short loop left for this frame
     if (active_ < 0) return;
     RunState& rs = states_[static_cast<std::size_t>(active_)];
+    // A state entered in this frame (by an event, or another machine's update) starts updating
+    // in the next one, so time measured from entry is the same whoever updated first.
+    const std::int64_t frame = Time::frameCount();
     ++busy_;
     for (std::uint32_t k = 0; k < rs.entered; ++k) {
         FsmAction& a = *rs.actions[k];
-        if (a.finished_) continue;
+        if (a.finished_ || a.enterFrame_ == frame) continue;
         Guard(a, "OnUpdate", [&] { a.OnUpdate(); });
         if (SwitchRequested()) break;
     }

@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "engine/core/Time.h"
 #include "engine/fsm/Fsm.h"
 #include "engine/fsm/StateMachine.h"
 
@@ -14,10 +13,6 @@ void FsmAction::Finish() {
     if (finished_) return;
     finished_ = true;
     if (fsm_) fsm_->ActionFinished(*this);
-}
-
-bool FsmAction::EnteredThisFrame() const {
-    return enterFrame_ == Time::frameCount();
 }
 
 StateMachine* FsmAction::Owner() const {

@@ -30,7 +30,7 @@ public:
     // Once, when the machine is initialised, before it enters its start state.
     virtual void OnSetup() {}
     virtual void OnEnter() {}
-    // Every frame after OnEnter until the action finishes.
+    // Every frame after the one the state was entered in, until the action finishes.
     virtual void OnUpdate() {}
     // When the state is left (also for actions that have finished).
     virtual void OnExit() {}
@@ -58,10 +58,6 @@ public:
     void SendEvent(const FsmEventTarget& to, std::string_view eventName) const;
 
 protected:
-    // True in the frame the state was entered: per-frame work that measures time since entry
-    // starts with the next frame, whichever machine updated first.
-    bool EnteredThisFrame() const;
-
     FsmAction() = default;
     // Copies carry the parameters; the copy belongs to no machine until one adopts it.
     FsmAction(const FsmAction&) = default;

@@ -25,7 +25,6 @@ void FsmWait::OnEnter() {
 }
 
 void FsmWait::OnUpdate() {
-    if (EnteredThisFrame()) return;
     elapsed_ += realTime ? Time::unscaledDeltaTime() : Time::deltaTime();
     if (elapsed_ >= time.Value()) Done();
 }
@@ -47,7 +46,6 @@ void FsmSendEvent::OnEnter() {
 }
 
 void FsmSendEvent::OnUpdate() {
-    if (EnteredThisFrame()) return;
     elapsed_ += Time::deltaTime();
     if (elapsed_ < delay.Value()) return;
     Finish();
@@ -59,7 +57,6 @@ std::string FsmSendEventNextFrame::Check() const {
 }
 
 void FsmSendEventNextFrame::OnUpdate() {
-    if (EnteredThisFrame()) return;
     Finish();
     SendEvent(to, event);
 }

@@ -52,7 +52,6 @@ void FsmAddFloat::OnEnter() {
     if (!everyFrame) Finish();
 }
 void FsmAddFloat::OnUpdate() {
-    if (perSecond && EnteredThisFrame()) return;
     Apply();
 }
 

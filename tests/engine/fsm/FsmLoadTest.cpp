@@ -7,8 +7,8 @@
 #include "FsmTestSupport.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Transform.h"
 #include "engine/core/SceneData.h"
+#include "engine/core/Transform.h"
 
 using namespace Tolq::Engine;
 using namespace TolqTest;
