@@ -212,7 +212,8 @@ struct FieldCodec<std::shared_ptr<T>, std::void_t<decltype(T::LoadResource(std::
         if (!v) ctx.Fail("no resource '" + j.get<std::string>() + "'");
     }
     static Json Write(const std::shared_ptr<T>& v, SaveContext&) {
-        return v ? Json(v->ResourcePath()) : Json(nullptr);
+        // A resource made in code has no path to write; it reads back as empty.
+        return v && !v->ResourcePath().empty() ? Json(v->ResourcePath()) : Json(nullptr);
     }
 };
 
