@@ -1,0 +1,7 @@
+#include "game/ui/panels/GuidePanel.h"
+
+#include "engine/core/Registry.h"
+
+TOLQ_COMPONENT(Game::GuidePanel, "GuidePanel") {
+    t.Base<Tolq::TQUIBaseView>();
+}
