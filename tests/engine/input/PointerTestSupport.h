@@ -12,9 +12,16 @@
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/input/Physics2DRaycaster.h"
+#include "engine/input/ui/GraphicRaycaster.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
 namespace TolqTest {
@@ -122,6 +129,51 @@ protected:
     Tolq::Engine::GameObject* esGo = nullptr;
     Module* module = nullptr;
     Tolq::Engine::EventSystem* eventSystem = nullptr;
+};
+
+// Adds a UI canvas in front of the camera, one canvas unit per screen pixel, on the "TQUILayer"
+// sorting layer, with a graphic raycaster, drawn by the null renderer every frame.
+template <class Module>
+class UiPointerTest : public PointerTest<Module> {
+protected:
+    void SetUp() override {
+        using namespace Tolq::Engine;
+        SortingLayer::SetLayers({"Default", "TQUILayer"});
+        PointerTest<Module>::SetUp();
+        Renderer::InitNull(640, 960);
+        GameObject* root = GameObject::CreateWith<RectTransform>("Canvas");
+        canvas = root->AddComponent<Canvas>();
+        canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+        canvas->SetWorldCamera(this->camera);
+        canvas->SetPlaneDistance(5);
+        canvas->SetSortingLayerName("TQUILayer");
+        graphicRaycaster = root->AddComponent<GraphicRaycaster>();
+        Canvas::ForceUpdateCanvases();
+    }
+    void TearDown() override {
+        Tolq::Engine::Renderer::Shutdown();
+        PointerTest<Module>::TearDown();
+    }
+    // A UI image centred at pos (canvas units from the canvas centre = pixels from the screen
+    // centre), with a recorder unless Handler is void.
+    template <class Handler = EventRecorder>
+    Tolq::Engine::Image* MakeImage(const std::string& name, Tolq::Engine::GameObject* parent,
+                                   Tolq::Engine::Vector2 pos, Tolq::Engine::Vector2 size) {
+        using namespace Tolq::Engine;
+        GameObject* go =
+            GameObject::CreateWith<RectTransform>(name, parent ? parent : canvas->gameObject());
+        auto* rt = static_cast<RectTransform*>(go->transform());
+        rt->SetAnchoredPosition(pos);
+        rt->SetSizeDelta(size);
+        auto* img = go->AddComponent<Image>();
+        if constexpr (!std::is_void_v<Handler>) go->AddComponent<Handler>();
+        return img;
+    }
+    // Screen pixel of a canvas point (canvas units from its centre).
+    Tolq::Engine::Vector2 UiScreen(float x, float y) const { return {320 + x, 480 + y}; }
+
+    Tolq::Engine::Canvas* canvas = nullptr;
+    Tolq::Engine::GraphicRaycaster* graphicRaycaster = nullptr;
 };
 
 }  // namespace TolqTest

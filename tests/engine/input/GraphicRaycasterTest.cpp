@@ -1,0 +1,79 @@
+// Pointer hits on UI graphics: draw order, raycast targets, masks, and UI over scene sprites.
+#include <gtest/gtest.h>
+
+#include "PointerTestSupport.h"
+#include "engine/input/StandaloneInputModule.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/RectMask2D.h"
+
+using namespace Tolq::Engine;
+using Log = std::vector<std::string>;
+
+namespace {
+
+class GraphicRaycasterTest : public TolqTest::UiPointerTest<StandaloneInputModule> {
+protected:
+    std::string FirstDown(Vector2 at) {
+        Tap(at);
+        for (const auto& l : TakeLog())
+            if (l.ends_with(":down")) return l.substr(0, l.size() - 5);
+        return "";
+    }
+};
+
+TEST_F(GraphicRaycasterTest, TheLaterSiblingIsHitAndANonTargetLetsThePointerThrough) {
+    MakeImage("back", nullptr, {0, 0}, {100, 100});
+    Image* front = MakeImage("front", nullptr, {20, 0}, {100, 100});
+    Frames(1);
+    EXPECT_EQ(FirstDown(UiScreen(0, 0)), "front");
+    EXPECT_EQ(FirstDown(UiScreen(-40, 0)), "back");
+    EXPECT_EQ(FirstDown(UiScreen(200, 0)), "");
+    front->SetRaycastTarget(false);
+    EXPECT_EQ(FirstDown(UiScreen(0, 0)), "back");
+}
+
+TEST_F(GraphicRaycasterTest, AMaskHidesWhatItClipsFromThePointer) {
+    Image* view = MakeImage<void>("view", nullptr, {0, 0}, {100, 100});
+    view->gameObject()->AddComponent<RectMask2D>();
+    MakeImage("item", view->gameObject(), {60, 0}, {100, 40});  // half outside the mask
+    Frames(1);
+    EXPECT_EQ(FirstDown(UiScreen(30, 0)), "item");
+    EXPECT_EQ(FirstDown(UiScreen(80, 0)), "");
+}
+
+TEST_F(GraphicRaycasterTest, UiHitsComeBeforeSceneSpritesAndTheCameraRaycasterCanBeSwitchedOff) {
+    GameObject* sprite = Target("sprite", 0, 0);
+    sprite->AddComponent<SpriteRenderer>()->SetSortingOrder(100);
+    MakeImage("button", nullptr, {0, 0}, {50, 50});
+    Frames(1);
+    // The canvas's sorting layer is drawn over the default layer, whatever the sprite's order.
+    EXPECT_EQ(FirstDown(Screen(0, 0)), "button");
+    EXPECT_EQ(FirstDown(Screen(0.4f, 0.4f)), "sprite");  // 38 px from the centre, off the button
+    raycaster->SetEnabled(false);
+    EXPECT_EQ(FirstDown(Screen(0.4f, 0.4f)), "");
+    EXPECT_EQ(FirstDown(Screen(0, 0)), "button");
+}
+
+TEST_F(GraphicRaycasterTest, ANestedCanvasThatOverridesSortingRanksByItsOwnOrder) {
+    Image* popup = MakeImage("popup", nullptr, {0, 0}, {100, 100});
+    MakeImage("over", nullptr, {0, 0}, {100, 100});
+    auto* nested = popup->gameObject()->AddComponent<Canvas>();
+    nested->SetOverrideSorting(true);
+    nested->SetSortingLayerName("TQUILayer");
+    nested->SetSortingOrder(5);
+    Frames(1);
+    EXPECT_EQ(FirstDown(UiScreen(0, 0)), "popup");
+}
+
+TEST_F(GraphicRaycasterTest, AnInactiveOrDestroyedGraphicIsNotHit) {
+    Image* a = MakeImage("a", nullptr, {0, 0}, {100, 100});
+    Image* b = MakeImage("b", nullptr, {0, 0}, {100, 100});
+    Frames(1);
+    b->gameObject()->SetActive(false);
+    EXPECT_EQ(FirstDown(UiScreen(0, 0)), "a");
+    GameObject::Destroy(a->gameObject());
+    Frames(1);
+    EXPECT_EQ(FirstDown(UiScreen(0, 0)), "");
+}
+
+}  // namespace
