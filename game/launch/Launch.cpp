@@ -5,9 +5,12 @@
 #include "framework/audio/TQAudioManager.h"
 #include "framework/core/TQExecuteMgr.h"
 #include "framework/director/TQDirector.h"
+#include "framework/ui/effects/BlurCtrl.h"
 #include "game/data/ConfigManagers.h"
 #include "game/data/EXExecuteTag.h"
 #include "game/data/EXUserDataManager.h"
+#include "game/ui/UIConfig.h"
+#include "game/ui/UIPanels.h"
 
 namespace Game {
 
@@ -17,17 +20,21 @@ std::string Launch::Key() { return Engine::Platform::BuildSetting("launchKey"); 
 
 void Launch::StartUp() {
     // 1. [multi-touch off] only one touch is tracked at a time.
-    // 2. [UIConfig.Init] the UI registry of panel records.
+    // 2. the UI registry of panel records.
+    UIConfig::Init();
     _initUI();
     _initEscapeX();
-    // 5. [BlurCtrl ReturnDefualt] the screen blur starts switched off.
+    // 5. the screen blur starts switched off.
+    BlurCtrl::SP()->ReturnDefualt();
     // 6. the background music.
     TQAudioManager::SP()->PlayMusic("BGM");
     // 7. [LevelOverAction] back to "Welcome" after the last level of a chain.
 }
 
 void Launch::_initUI() {
-    // [register the thirteen panel controllers]
+    // The thirteen panel controllers, each with its registry record; the first use of the UI
+    // manager subscribes it to the event bus the director made.
+    RegisterPanelControllers();
 }
 
 void Launch::_initEscapeX() {
@@ -35,7 +42,8 @@ void Launch::_initEscapeX() {
     // b. [level manager] LevelManager.SP.Init(empty)
     // c. the execution registry: one tag slot, its pass runs every frame from now on.
     TQExecuteMgr::SP()->Init(EXExecuteTag::TagMaxNum);
-    // d. [BlurCtrl Init]
+    // d. the shared blur material.
+    BlurCtrl::SP()->Init();
     // e. [channels] ChannelManager.SP.Init("Configs/ChannelPlatformCfg")
     _initCfg();
     // g. the user data: needs the save handler's slot (c) and the level table (f).
@@ -48,13 +56,12 @@ void Launch::_initCfg() {
 }
 
 void FirsLoad::Start() {
-    EXUserDataManager* user = EXUserDataManager::SP();
+    auto* user = EXUserDataManager::SP();
     if (!user->IsFrist()) {
         TQDirector::SP()->LoadScene("Welcome");
         return;
     }
-    // First run: the tutorial level, with the ten fixed levels open. Both changes ask for the
-    // deferred save, so the file is written once, in this frame's late step.
+    // First run: the tutorial level, with ten fixed levels opened; one save at the end of the frame.
     TQDirector::SP()->LoadScene("Level0");
     user->UnLockLevel({"s1", "s4", "s7", "s10", "z1", "z2", "z3", "x1", "x2", "x3"});
     user->SetIsFrist(false);
