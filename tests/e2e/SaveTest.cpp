@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <nlohmann/json.hpp>
+
+#include "e2e/GameProcess.h"
+
+namespace fs = std::filesystem;
+using TolqTest::RunGame;
+using TolqTest::TempDir;
+
+namespace {
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string AppId() {
+    auto project = nlohmann::json::parse(ReadAll(fs::path(TOLQ_SOURCE_ASSETS) / "project.json"));
+    return project["applicationIdentifier"].get<std::string>();
+}
+
+// The save decrypted by the cipher tool, as a player support person would inspect it.
+nlohmann::json DecryptSave(const fs::path& save) {
+    TempDir out;
+    const fs::path json = out.path() / "save.json";
+    const std::string cmd = std::string(TOLQ_CIPHER_EXE) + " decrypt --key '" + AppId() + "' '" + save.string() + "' '" +
+                            json.string() + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    return nlohmann::json::parse(ReadAll(json));
+}
+
+bool HasLevel(const nlohmann::json& save, const std::string& id) {
+    for (auto& l : save["Levels"])
+        if (l.value("ID", "") == id) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(Save, FirstRunWritesAFreshRecordThatLaterRunsKeep) {
+    TempDir data;
+    const fs::path save = data.path() / "UserData.tolq";
+    auto first = RunGame({"--frames", "5", "--data-dir", data.path().string()});
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    ASSERT_TRUE(fs::exists(save)) << first.output;
+
+    auto json = DecryptSave(save);
+    EXPECT_EQ(json["IsFirst"], false);
+    // Opened by the fresh record (the first levels of the table) and by the first run.
+    for (const char* id : {"s1", "s2", "s3", "s4", "s7", "s10", "z1", "z2", "z3", "x1", "x2", "x3"})
+        EXPECT_TRUE(HasLevel(json, id)) << id << " in " << json.dump();
+
+    const std::string before = ReadAll(save);
+    const auto mtime = fs::last_write_time(save);
+    auto second = RunGame({"--frames", "5", "--data-dir", data.path().string()});
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_EQ(ReadAll(save), before) << "a later start does not rewrite the save";
+    EXPECT_EQ(fs::last_write_time(save), mtime);
+}
+
+TEST(Save, DamagedSaveBootsAndIsKeptAside) {
+    TempDir data;
+    const fs::path save = data.path() / "UserData.tolq";
+    std::ofstream(save, std::ios::binary) << "not a save file at all";
+    auto run = RunGame({"--frames", "5", "--data-dir", data.path().string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    bool keptAside = false;
+    for (auto& e : fs::directory_iterator(data.path()))
+        if (e.path().filename().string().find("damaged") != std::string::npos &&
+            ReadAll(e.path()) == "not a save file at all")
+            keptAside = true;
+    EXPECT_TRUE(keptAside) << run.output;
+    auto json = DecryptSave(save);
+    EXPECT_TRUE(json.contains("Levels"));
+}
