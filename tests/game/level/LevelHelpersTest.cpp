@@ -7,6 +7,8 @@
 #include "LevelTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneData.h"
 #include "engine/fsm/StateMachine.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Sprite.h"
@@ -157,6 +159,56 @@ TEST_F(AtlasManager, LooksUpByNameInNameOrder) {
     EXPECT_EQ(X(manager->GetSprite("shared")), 20.0f);
     manager->RemoveAtlas("Missing/atlas");
     EXPECT_EQ(manager->Atlases().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LevelHelpers, FlowActionsSteerStagesAndOtherMachines) {
+    Record(EXEvent::ChangeStage);
+    Record(EXEvent::EXUI_GameUI_VisbleStageBtnBox);
+    // "Ctrl" comes first, so it starts first and switches "Door" before Door has started.
+    const char* scene = R"({"objects": [
+        {"name": "Ctrl", "components": [{"type": "StateMachine", "fsm": {"globalTransitions": {"Again": "Again"}, "states": [
+            {"name": "Go", "actions": [
+                {"type": "EXInitState"},
+                {"type": "EXFsmChangeState", "FsmComponent": {"ref": "Door", "component": "StateMachine"}, "StateName": "B"},
+                {"type": "EXSetStage", "Stage": 3},
+                {"type": "EXCameraVisbleStageBox", "Visble": false},
+                {"type": "EXFsmChangeState", "StateName": "A"}],
+             "transitions": {"FINISHED": "Done"}},
+            {"name": "Done"},
+            {"name": "Again", "actions": [
+                {"type": "EXFsmChangeState", "FsmComponent": {"ref": "Door"}, "StateName": "A"}]}]}}]},
+        {"name": "Door", "components": [{"type": "StateMachine", "fsm": {"states": [
+            {"name": "A", "actions": [{"type": "Probe", "tag": "a", "finish": "never"}]},
+            {"name": "B", "actions": [{"type": "Probe", "tag": "b", "finish": "never"}]}]}}]}]})";
+    SceneData::BuildScene(SceneData::Parse(scene, "Scenes/Flow.scene.json"),
+                          "Scenes/Flow.scene.json");
+    Frames(1);
+    std::vector<GameObject*> roots;
+    SceneManager::GetRootGameObjects(roots);
+    auto machineOf = [&](const char* name) -> StateMachine* {
+        for (GameObject* r : roots)
+            if (r->name() == name) return r->GetComponent<StateMachine>();
+        return nullptr;
+    };
+    StateMachine* c = machineOf("Ctrl");
+    StateMachine* door = machineOf("Door");
+    ASSERT_TRUE(c && door);
+    EXPECT_EQ(door->ActiveStateName(), "B");
+    std::erase_if(Trace(), [](auto& s) { return s.ends_with(".setup"); });
+    EXPECT_EQ(TraceText(), "b.enter");  // started in B, never in A
+    EXPECT_EQ(Published(), "ChangeStage[0,3] EXUI_GameUI_VisbleStageBtnBox[false,2]");
+    EXPECT_EQ(c->ActiveStateName(), "Done");
+    // EXInitState: switched off and on, the machine stays where it was.
+    EXPECT_FALSE(c->RestartOnEnable());
+    c->gameObject()->SetActive(false);
+    c->gameObject()->SetActive(true);
+    EXPECT_EQ(c->ActiveStateName(), "Done");
+    c->SendEvent("Again");  // now Door has started: it switches at once
+    EXPECT_EQ(door->ActiveStateName(), "A");
 }
 
 }  // namespace
