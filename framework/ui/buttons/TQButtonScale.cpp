@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
+#include "engine/input/EventData.h"
 #include "engine/ui/Image.h"
 #include "framework/core/TQSchedule.h"
 #include "framework/ui/buttons/TQUIMaterials.h"
@@ -49,20 +50,27 @@ void TQButtonScale::OnDisable() {
         schedule->RemoveSchedule(TQLoopHandler::Bind<&TQButtonScale::onLoop>(this), this);
 }
 
-void TQButtonScale::PointerDown(bool leftButton) {
-    if (!m_Interactable || !leftButton) return;
+namespace {
+// The left mouse button; every touch counts as it.
+bool isLeft(const PointerEventData& e) {
+    return e.button() == PointerEventData::InputButton::Left;
+}
+}  // namespace
+
+void TQButtonScale::OnPointerDown(PointerEventData& eventData) {
+    if (!m_Interactable || !isLeft(eventData)) return;
     transform()->SetLocalScale({scale, scale, 1.0f});
     m_isDown = true;
 }
 
-void TQButtonScale::PointerUp(bool leftButton) {
-    if (!m_Interactable || !leftButton) return;
+void TQButtonScale::OnPointerUp(PointerEventData& eventData) {
+    if (!m_Interactable || !isLeft(eventData)) return;
     transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
     m_isDown = false;
 }
 
-void TQButtonScale::PointerClick(bool leftButton) {
-    if (!m_Interactable || !leftButton) return;
+void TQButtonScale::OnPointerClick(PointerEventData& eventData) {
+    if (!m_Interactable || !isLeft(eventData)) return;
     onClick.Invoke();
 }
 

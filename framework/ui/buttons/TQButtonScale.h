@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Object.h"
+#include "engine/input/EventInterfaces.h"
 
 namespace Tolq {
 
@@ -12,7 +13,10 @@ namespace Engine {
 class Image;
 }
 
-class TQButtonScale : public Engine::Component {
+class TQButtonScale : public Engine::Component,
+                      public Engine::IPointerDownHandler,
+                      public Engine::IPointerUpHandler,
+                      public Engine::IPointerClickHandler {
 public:
     float scale = 1.1f;
 
@@ -26,10 +30,9 @@ public:
     Multicast<void()> onClick;
     Multicast<void()> onLongPress;
 
-    // The pointer handlers; leftButton is false for the right and middle mouse buttons.
-    void PointerDown(bool leftButton);
-    void PointerUp(bool leftButton);
-    void PointerClick(bool leftButton);
+    void OnPointerDown(Engine::PointerEventData& eventData) override;
+    void OnPointerUp(Engine::PointerEventData& eventData) override;
+    void OnPointerClick(Engine::PointerEventData& eventData) override;
 
     void Awake() override;
     void OnEnable() override;

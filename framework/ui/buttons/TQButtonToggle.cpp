@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/input/EventData.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 
@@ -34,8 +35,8 @@ void TQButtonToggle::doSpriteSwap(const std::shared_ptr<Sprite>& picture) {
     if (Image* img = image()) img->SetOverrideSprite(picture);
 }
 
-void TQButtonToggle::PointerClick(bool leftButton) {
-    if (!leftButton || !m_interactable) return;
+void TQButtonToggle::OnPointerClick(PointerEventData& eventData) {
+    if (eventData.button() != PointerEventData::InputButton::Left || !m_interactable) return;
     m_isDisable = !m_isDisable;
     toggle();
     onClick.Invoke(m_isDisable);

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Object.h"
+#include "engine/input/EventInterfaces.h"
 
 namespace Tolq {
 
@@ -16,7 +17,7 @@ class Sprite;
 
 using SButtonToggleEvent = Multicast<void(bool)>;
 
-class TQButtonToggle : public Engine::Component {
+class TQButtonToggle : public Engine::Component, public Engine::IPointerClickHandler {
 public:
     bool Interactable() const { return m_interactable; }
     void SetInteractable(bool v) { m_interactable = v; }
@@ -28,7 +29,7 @@ public:
     SButtonToggleEvent onClick;        // a user click, with the new state
     SButtonToggleEvent onValueChange;  // every change, by click or by code
 
-    void PointerClick(bool leftButton);
+    void OnPointerClick(Engine::PointerEventData& eventData) override;
     void toggle();
     // Shows the picture over the image's own one; empty shows the image's own again.
     void doSpriteSwap(const std::shared_ptr<Engine::Sprite>& picture);

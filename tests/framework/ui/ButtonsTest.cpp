@@ -7,9 +7,18 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/EventSystem.h"
+#include "engine/input/Input.h"
+#include "engine/input/StandaloneInputModule.h"
+#include "engine/input/ui/GraphicRaycaster.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
+#include "engine/render/SortingLayer.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/core/TQSchedule.h"
@@ -32,20 +41,46 @@ struct Counter {
     void Clicked(bool v) { events.push_back(std::string("click:") + (v ? "1" : "0")); }
 };
 
+// Buttons on a canvas in front of a camera, pressed through the event system with synthetic
+// touches and mouse buttons; one canvas unit is one screen pixel.
 class ButtonsTest : public TolqTest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
         TQSchedule::SetSP(&schedule);
+        Input::ResetForTests();
+        SortingLayer::SetLayers({"Default", "TQUILayer"});
+        Platform::SetScreen(640, 960);
+        Renderer::InitNull(640, 960);
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->transform()->SetLocalPosition({0, 0, -10});
+        auto* camera = cam->AddComponent<Camera>();
+        camera->SetOrthographicSize(4.8f);
+        GameObject* root = GameObject::CreateWith<RectTransform>("Canvas");
+        canvas = root->AddComponent<Canvas>();
+        canvas->SetRenderMode(RenderMode::ScreenSpaceCamera);
+        canvas->SetWorldCamera(camera);
+        canvas->SetPlaneDistance(10);
+        root->AddComponent<GraphicRaycaster>();
+        GameObject::Create("EventSystem")->AddComponent<StandaloneInputModule>();
+        SimulatedInput::DeclareTouchDevice(true);
         sprite = Sprite::LoadResource("Img/UI/ui#btn_green");
         ASSERT_TRUE(sprite);
+        Frames(1);
     }
     void TearDown() override {
+        Input::ResetForTests();
         EngineTest::TearDown();
+        Renderer::Shutdown();
         TQSchedule::SetSP(nullptr);
     }
+    // An image at x canvas units right of the centre (buttons sit side by side).
     GameObject* ImageObject(const char* name) {
-        GameObject* go = GameObject::CreateWith<RectTransform>(name);
+        GameObject* go = GameObject::CreateWith<RectTransform>(name, canvas->gameObject());
+        auto* rt = static_cast<RectTransform*>(go->transform());
+        rt->SetAnchoredPosition({-240.0f + 120.0f * static_cast<float>(placed++), 0});
+        rt->SetSizeDelta({100, 60});
         go->AddComponent<Image>()->SetSprite(sprite);
         return go;
     }
@@ -59,33 +94,64 @@ protected:
         b->onLongPress.Add(Delegate<void()>::Bind<&Counter::LongPress>(&counter));
         return b;
     }
+    static Vector2 At(Component* c) {
+        const auto* rt = static_cast<RectTransform*>(c->transform());
+        return {320 + rt->anchoredPosition().x, 480 + rt->anchoredPosition().y};
+    }
     // One frame with the director's late step driving the scheduler.
     void Frame() {
         Frames(1);
         schedule.Update(1.0f / 60.0f);
+    }
+    void Down(Component* c) {
+        SimulatedInput::TouchDown(0, At(c));
+        Frame();
+    }
+    void Up(Component* c) {
+        SimulatedInput::TouchUp(0, At(c));
+        Frame();
+    }
+    void Tap(Component* c) {
+        Down(c);
+        Up(c);
+    }
+    void MouseTap(Component* c, MouseButton button) {
+        SimulatedInput::DeclareTouchDevice(false);
+        SimulatedInput::MouseMove(At(c));
+        SimulatedInput::MouseDown(button);
+        Frame();
+        scaleWhileDown = c->transform()->localScale();
+        SimulatedInput::MouseUp(button);
+        Frame();
+        SimulatedInput::DeclareTouchDevice(true);
     }
     static bool Gray(const Image* img) { return img->material()->IsKeywordEnabled(kUIGrayKeyword); }
 
     TQSchedule schedule;
     Counter counter;
     std::shared_ptr<Sprite> sprite;
+    Canvas* canvas = nullptr;
+    int placed = 0;
+    Vector3 scaleWhileDown{0, 0, 0};
 };
 
 TEST_F(ButtonsTest, LeftPressScalesAndClicksOtherButtonsDoNothing) {
     TQButtonScale* b = Button("btn");
-    b->PointerDown(false);
-    EXPECT_EQ(b->transform()->localScale(), Vector3(1, 1, 1));
-    b->PointerUp(false);
-    b->PointerClick(false);
-    EXPECT_EQ(counter.clicks, 0);
+    for (MouseButton other : {MouseButton::Right, MouseButton::Middle}) {
+        MouseTap(b, other);
+        EXPECT_EQ(scaleWhileDown, Vector3(1, 1, 1));
+        EXPECT_EQ(counter.clicks, 0);
+    }
+    MouseTap(b, MouseButton::Left);
+    EXPECT_EQ(scaleWhileDown, Vector3(1.1f, 1.1f, 1));
+    EXPECT_EQ(counter.clicks, 1);
 
-    b->PointerDown(true);
+    Down(b);  // a touch is the left button
     EXPECT_EQ(b->transform()->localScale(), Vector3(1.1f, 1.1f, 1));
     EXPECT_TRUE(b->isDown());
-    b->PointerUp(true);
+    Up(b);
     EXPECT_EQ(b->transform()->localScale(), Vector3(1, 1, 1));
-    b->PointerClick(true);
-    EXPECT_EQ(counter.clicks, 1);
+    EXPECT_EQ(counter.clicks, 2);
 }
 
 TEST_F(ButtonsTest, ANonInteractableButtonIsGreyAndDead) {
@@ -97,9 +163,9 @@ TEST_F(ButtonsTest, ANonInteractableButtonIsGreyAndDead) {
 
     b->SetInteractable(false);
     EXPECT_TRUE(Gray(img));
-    b->PointerDown(true);
+    Down(b);
     EXPECT_EQ(b->transform()->localScale(), Vector3(1, 1, 1));
-    b->PointerClick(true);
+    Up(b);
     EXPECT_EQ(counter.clicks, 0);
 
     const std::uint32_t version = img->material()->version();
@@ -112,20 +178,29 @@ TEST_F(ButtonsTest, ANonInteractableButtonIsGreyAndDead) {
 TEST_F(ButtonsTest, LongPressFiresEveryFrameWhileHeld) {
     TQButtonScale* held = Button("held", true);
     TQButtonScale* plain = Button("plain", false);
-    Frame();
-    held->PointerDown(true);
-    plain->PointerDown(true);
-    for (int i = 0; i < 10; ++i) Frame();
+    SimulatedInput::TouchDown(0, At(held));
+    Frames(1);  // pressed in this frame's input step; the scheduler runs after it
+    for (int i = 0; i < 10; ++i) {
+        schedule.Update(1.0f / 60.0f);
+        Frames(1);
+    }
     EXPECT_EQ(counter.longPresses, 10);
-    held->PointerUp(true);
+    Up(held);
     Frame();
     EXPECT_EQ(counter.longPresses, 10);
 
+    Down(plain);  // no long press on a plain button
+    for (int i = 0; i < 5; ++i) Frame();
+    Up(plain);
+    EXPECT_EQ(counter.longPresses, 10);
+
+    Down(held);
+    const int before = counter.longPresses;
     held->gameObject()->SetActive(false);  // disabling drops the entry and the down flag
-    held->PointerDown(true);
     held->gameObject()->SetActive(true);
     Frame();
-    EXPECT_EQ(counter.longPresses, 10);
+    EXPECT_EQ(counter.longPresses, before);
+    EXPECT_FALSE(held->isDown());
 }
 
 TEST_F(ButtonsTest, ADestroyedLongPressButtonLeavesNoEntryBehind) {
@@ -153,14 +228,14 @@ TEST_F(ButtonsTest, ToggleFromCodeAndByClick) {
     EXPECT_EQ(img->activeSprite(), t->m_disableSp);
 
     counter.events.clear();
-    t->PointerClick(true);
+    Tap(t);
     EXPECT_EQ(counter.events, (std::vector<std::string>{"value:0", "click:0"}));
     EXPECT_EQ(img->activeSprite(), sprite) << "the image's own picture shows again";
 
     counter.events.clear();
-    t->PointerClick(false);
+    MouseTap(t, MouseButton::Right);
     t->SetInteractable(false);
-    t->PointerClick(true);
+    Tap(t);
     EXPECT_TRUE(counter.events.empty());
     EXPECT_FALSE(t->isDisable());
 }

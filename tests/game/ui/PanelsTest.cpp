@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneData.h"
 #include "engine/core/Transform.h"
+#include "engine/input/EventData.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -263,7 +264,8 @@ TEST_F(PanelsTest, AuthoredCloseControlsHideTheirPanel) {
     ASSERT_TRUE(guide);
     GameObject* ok = guide->gameObject()->Find("Box/OkBtn");
     ASSERT_TRUE(ok);
-    ok->GetComponent<TQButtonScale>()->PointerClick(true);
+    PointerEventData click(nullptr);
+    ok->GetComponent<TQButtonScale>()->OnPointerClick(click);
     EXPECT_FALSE(TQUIMananger::SP()->GetUICtrl(EXUIConfig::GuidePanel)->IsShow());
     EXPECT_FALSE(guide->gameObject()->activeSelf());
 }
