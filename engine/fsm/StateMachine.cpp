@@ -155,6 +155,14 @@ std::size_t StateMachine::EnabledCount() {
     return n;
 }
 
+void StateMachine::SendEventMessage(const std::string& eventName) {
+    SendEvent(eventName);
+}
+
+void StateMachine::SetStateMessage(const std::string& stateName) {
+    SetState(stateName);
+}
+
 void StateMachine::Start() {
     StartMachine();
 }
@@ -210,6 +218,9 @@ TOLQ_COMPONENT(StateMachine, "StateMachine") {
                      &StateMachine::SetRestartOnEnable);
     t.Property<const StateMachine::DefinitionField&>("fsm", &StateMachine::DefinitionSource,
                                                      &StateMachine::SetDefinitionSource);
+    // By name, so animation events and method-call actions can drive a machine.
+    t.Message("SendEvent", &StateMachine::SendEventMessage);
+    t.Message("SetState", &StateMachine::SetStateMessage);
 }
 
 }  // namespace Tolq::Engine

@@ -56,6 +56,10 @@ public:
     static void Broadcast(std::string_view eventName, const StateMachine* except = nullptr);
     static std::size_t EnabledCount();
 
+    // The messages "SendEvent" and "SetState" (a text argument), for calls by name.
+    void SendEventMessage(const std::string& eventName);
+    void SetStateMessage(const std::string& stateName);
+
     void Start() override;
     void OnEnable() override;
     void Update() override;
