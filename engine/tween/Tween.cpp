@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <limits>
 #include <vector>
 
@@ -49,6 +48,7 @@ struct SeqItem {
     Tween::Callback callback;  // when child is kNone and this is set
 };
 
+// The fields one frame's step reads come first, so that a step touches few cache lines.
 struct Slot {
     std::uint32_t gen = 1;
     State state = State::Free;
@@ -56,16 +56,21 @@ struct Slot {
     bool playing = true, started = false, relative = false, independent = false;
     bool hasTarget = false, completeFired = false;
     Ease ease = kDefaultEase;
+    LoopType loopType = LoopType::Restart;
     float overshoot = kDefaultOvershoot;
     float duration = 0, delay = 0;
-    double delayLeft = 0, elapsed = 0;  // double: sums of many frame steps
+    float invDuration = 0;  // 1 / duration, 0 for none
     int loops = 1;
-    LoopType loopType = LoopType::Restart;
     int lastLoop = 0;
+    double loopStart = 0;  // lastLoop * duration: steps inside that loop need no division
     std::uint32_t parent = kNone;
+    double delayLeft = 0, elapsed = 0;  // double: sums of many frame steps
+    Transform* transform = nullptr;     // valid while target is alive
     ObjectRef<Object> target;
-    Transform* transform = nullptr;  // valid while target is alive
-    Vector4 from{0}, to{0}, goal{0};
+    Vector4 from{0}, to{0};
+    Tween::Callback onUpdate;
+    // Less often read.
+    Vector4 goal{0};
     Delegate<float()> getF;
     Delegate<void(float)> setF;
     Delegate<Vector3()> getV;
@@ -75,7 +80,7 @@ struct Slot {
     Text* text = nullptr;  // valid while target is alive
     std::string fullText;
     int characters = 0;
-    Tween::Callback onStart, onUpdate, onStep, onComplete;
+    Tween::Callback onStart, onStep, onComplete;
     // Shake: the swing path is generated forward from a seed, so it needs no storage.
     Vector3 strength{0};
     int segments = 2;
@@ -89,7 +94,24 @@ struct Slot {
     std::vector<SeqItem> items;
     float seqTime = -1;   // local time last applied; -1 before the first step
     float lastStart = 0;  // start of the last appended or joined tween
-    float seqEnd = 0;
+};
+
+// Records in fixed chunks: contiguous for the per-frame walk, and never moved, so a record stays
+// where it is while callbacks make new tweens.
+class SlotStore {
+public:
+    static constexpr std::size_t kChunk = 64;
+    Slot& operator[](std::size_t i) { return chunks_[i / kChunk][i % kChunk]; }
+    const Slot& operator[](std::size_t i) const { return chunks_[i / kChunk][i % kChunk]; }
+    std::size_t size() const { return size_; }
+    Slot& emplace_back() {
+        if (size_ % kChunk == 0) chunks_.push_back(std::make_unique<Slot[]>(kChunk));
+        return (*this)[size_++];
+    }
+
+private:
+    std::vector<std::unique_ptr<Slot[]>> chunks_;
+    std::size_t size_ = 0;
 };
 
 Vector4 V4(const Vector3& v) {
@@ -139,17 +161,16 @@ public:
             free_.pop_back();
         } else {
             i = static_cast<std::uint32_t>(slots_.size());
-            slots_.emplace_back();
             // Room for a sequence's parts, so that any reused record can hold one without
             // allocating.
-            slots_.back().items.reserve(8);
+            slots_.emplace_back().items.reserve(8);
             if (active_.capacity() < slots_.size()) active_.reserve(slots_.size() * 2);
             if (free_.capacity() < slots_.size()) free_.reserve(slots_.size() * 2);
         }
         Slot& s = slots_[i];
         s.state = State::Active;
         s.kind = kind;
-        s.duration = std::max(0.0f, duration);
+        SetDuration(s, duration);
         s.ease = (kind == Kind::Shake) ? Ease::Linear : kDefaultEase;
         if (target) {
             s.target = target;
@@ -199,7 +220,16 @@ public:
         seq.items.insert(pos, std::move(item));
         float end = 0;
         for (auto& e : seq.items) end = std::max(end, e.start + e.length);
-        seq.duration = end;
+        SetDuration(seq, end);
+    }
+
+    static void SetDuration(Slot& s, float d) {
+        s.duration = d > 0 ? d : 0.0f;
+        s.invDuration = s.duration > 0 ? 1.0f / s.duration : 0.0f;
+    }
+    static void SetLoop(Slot& s, int loop) {
+        s.lastLoop = loop;
+        s.loopStart = static_cast<double>(loop) * s.duration;
     }
 
     void Step(float dt, float udt) {
@@ -229,8 +259,8 @@ public:
             s.delayLeft = 0;
         }
         s.elapsed += dt;
-        const bool done = Goto(i, gen, static_cast<float>(s.elapsed));
-        if (Alive(i, gen) && (done || TargetGone(i))) Release(i);
+        const bool done = Goto(i, gen, s.elapsed);
+        if (Alive(i, gen) && (done || Gone(slots_[i]))) Release(i);
     }
 
     // Kill(complete): jump to the end, passing callbacks, then release.
@@ -243,7 +273,7 @@ public:
                 s.loops =
                     s.duration > 0 ? static_cast<int>(std::floor(s.elapsed / s.duration)) + 1 : 1;
             s.elapsed = std::max(s.elapsed, static_cast<double>(FullDuration(s)));
-            Goto(i, gen, static_cast<float>(s.elapsed));
+            Goto(i, gen, s.elapsed);
         }
         if (Alive(i, gen)) Release(i);
     }
@@ -263,8 +293,10 @@ public:
     }
 
     bool Tweening(const Object* target) const {
-        for (auto& s : slots_)
+        for (std::size_t i = 0; i < slots_.size(); ++i) {
+            const Slot& s = slots_[i];
             if (s.state != State::Free && s.hasTarget && s.target.Get() == target) return true;
+        }
         return false;
     }
 
@@ -282,7 +314,7 @@ public:
 
     std::size_t ActiveCount() const {
         std::size_t n = 0;
-        for (auto& s : slots_) n += s.state == State::Active;
+        for (std::size_t i = 0; i < slots_.size(); ++i) n += slots_[i].state == State::Active;
         return n;
     }
     std::size_t PoolSize() const { return slots_.size(); }
@@ -513,7 +545,7 @@ private:
     }
 
     // Puts tween i at time t since its start (over all loops). True when it has completed.
-    bool Goto(std::uint32_t i, std::uint32_t gen, float t) {
+    bool Goto(std::uint32_t i, std::uint32_t gen, double t) {
         const std::uint32_t top = Top(i);
         const std::uint32_t topGen = slots_[top].gen;
         Slot* s = &slots_[i];
@@ -541,8 +573,14 @@ private:
             local = s->duration;
             done = true;
         } else {
-            loop = static_cast<int>(std::floor(std::max(t, 0.0f) / s->duration));
-            local = std::max(t, 0.0f) - static_cast<float>(loop) * s->duration;
+            const double tt = t > 0 ? t : 0.0;
+            if (tt >= s->loopStart && tt < s->loopStart + s->duration) {
+                loop = s->lastLoop;  // the usual frame: still in the same loop
+            } else {
+                loop = static_cast<int>(std::floor(tt / s->duration));
+            }
+            local = static_cast<float>(tt - static_cast<double>(loop) * s->duration);
+            if (local > s->duration) local = s->duration;
         }
         // Loop ends passed since the last step.
         if (loop != s->lastLoop) {
@@ -569,9 +607,9 @@ private:
                     s = &slots_[i];
                 }
             }
-            s->lastLoop = loop;
+            SetLoop(*s, loop);
         }
-        float p = s->duration > 0 ? local / s->duration : 1.0f;
+        float p = s->duration > 0 ? local * s->invDuration : 1.0f;
         if (s->loopType == LoopType::Yoyo && loop % 2 == 1) p = 1 - p;
         if (s->kind == Kind::Sequence) {
             const float lt = p * s->duration;
@@ -596,7 +634,7 @@ private:
             if (it.child == kNone || !Alive(it.child, it.childGen)) continue;
             Slot& c = slots_[it.child];
             c.completeFired = false;
-            c.lastLoop = 0;
+            SetLoop(c, 0);
             c.elapsed = 0;
             if (c.kind == Kind::Sequence) {
                 c.seqTime = -1;
@@ -605,7 +643,7 @@ private:
         }
     }
 
-    std::deque<Slot> slots_;
+    SlotStore slots_;
     std::vector<std::uint32_t> free_;
     std::vector<Entry> active_;
     bool inStep_ = false;
