@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "framework/ui/effects/BlurCtrl.h"
 #include "framework/ui/effects/TQVignetteComponent.h"
+#include "support/CountingAllocator.h"
 #include "support/EngineFixture.h"
 
 using namespace Tolq;
@@ -121,6 +122,20 @@ TEST_F(VignetteTest, CentreIsPassedInScreenTextureCoordinates) {
     vignette->OnRenderImage(src, dst);
     EXPECT_NEAR(m.GetVector("_Vignette_Center").x, 0.75f, 1e-4f);
     EXPECT_NEAR(m.GetVector("_Vignette_Center").y, 0.25f, 1e-4f);
+}
+
+TEST_F(VignetteTest, TheImageStepAllocatesNothing) {
+    RenderTexture src, dst;
+    src.width_ = dst.width_ = 640;
+    src.height_ = dst.height_ = 1136;
+    vignette->OnRenderImage(src, dst);  // the material's parameters exist from here on
+    Renderer::Shutdown();               // only the effect's own work is counted, not the backend's
+    TolqTest::AllocationCounter counter;
+    for (int i = 0; i < 10; ++i) {
+        vignette->SetCenterPos({0.1f * i, 0});
+        vignette->OnRenderImage(src, dst);
+    }
+    EXPECT_EQ(counter.Count(), 0u);
 }
 
 TEST_F(VignetteTest, RunsAsTheCamerasImageEffectEachFrame) {
