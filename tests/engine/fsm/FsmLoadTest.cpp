@@ -257,3 +257,45 @@ TEST_F(FsmResources, AMissingOrBrokenResourceIsALoadError) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first example of docs/state-machines.md, as written there.
+TEST_F(FsmScenes, TheLampOfTheAuthorsNotes) {
+    const char* scene = R"({"objects": [{"name": "Lamp", "components": [
+  {"type": "StateMachine", "fsmName": "Blinker", "fsm": {
+    "startState": "Off",
+    "variables": {"blinks": {"type": "int", "value": 0}},
+    "states": [
+      {"name": "Off",
+       "actions": [{"type": "SetActive", "target": {"ref": "Lamp/Light"}, "active": false},
+                   {"type": "Wait", "time": 0.3}],
+       "transitions": {"FINISHED": "On"}},
+      {"name": "On",
+       "actions": [{"type": "SetActive", "target": {"ref": "Lamp/Light"}, "active": true},
+                   {"type": "AddInt", "variable": {"var": "blinks"}},
+                   {"type": "Wait", "time": 0.3}],
+       "transitions": {"FINISHED": "Count"}},
+      {"name": "Count",
+       "actions": [{"type": "CompareInt", "a": {"var": "blinks"}, "b": 3,
+                    "less": "Again", "equal": "Stay"}],
+       "transitions": {"Again": "Off", "Stay": "Lit"}},
+      {"name": "Lit"}
+    ]}}],
+ "children": [{"name": "Light"}]}]})";
+    SceneData::BuildScene(SceneData::Parse(scene, "Scenes/Lamp.scene.json"),
+                          "Scenes/Lamp.scene.json");
+    std::vector<GameObject*> roots;
+    SceneManager::GetRootGameObjects(roots);
+    auto* sm = roots.at(0)->GetComponent<StateMachine>();
+    GameObject* light = roots[0]->child(0);
+    Frames(10);
+    EXPECT_EQ(sm->ActiveStateName(), "Off");
+    EXPECT_FALSE(light->activeSelf());
+    Frames(200);  // six waits of 0.3 s
+    EXPECT_EQ(sm->ActiveStateName(), "Lit");
+    EXPECT_EQ(sm->FindVariable("blinks")->Int(), 3);
+    EXPECT_TRUE(light->activeSelf());
+}
+
+}  // namespace
