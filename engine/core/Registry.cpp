@@ -60,8 +60,11 @@ const FieldInfo* TypeInfo::FindField(std::string_view n) const {
 }
 
 const MessageFn* TypeInfo::FindMessage(std::string_view n) const {
+    // The key buffer keeps its capacity: messages sent every animation pass allocate nothing.
+    thread_local std::string key;
+    key.assign(n);
     for (const TypeInfo* t = this; t; t = t->BaseInfo())
-        if (auto it = t->messages.find(std::string(n)); it != t->messages.end()) return &it->second;
+        if (auto it = t->messages.find(key); it != t->messages.end()) return &it->second;
     return nullptr;
 }
 

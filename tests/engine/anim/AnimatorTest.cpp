@@ -41,6 +41,9 @@ public:
         seen.push_back("Stop");
         if (auto* a = gameObject()->GetComponent<Animator>()) a->SetEnabled(false);
     }
+    int passes = 0;
+    void onTQAnimateComplete() { ++passes; }
+    void onTQEvent(std::string) { ++passes; }
     void Vanish() {
         seen.push_back("Vanish");
         GameObject::Destroy(gameObject());
@@ -55,6 +58,8 @@ TOLQ_COMPONENT(EventLog, "AnimTestEventLog") {
     t.Message("Jump", &EventLog::Jump);
     t.Message("Stop", &EventLog::Stop);
     t.Message("Vanish", &EventLog::Vanish);
+    t.Message("onTQAnimateComplete", &EventLog::onTQAnimateComplete);
+    t.Message("onTQEvent", &EventLog::onTQEvent);
 }
 
 namespace {
@@ -406,9 +411,15 @@ TEST_F(AnimatorTest, ManyRunningAnimatorsAllocateNothingPerFrame) {
     for (auto* a : all)
         a->Play(a->GetCurrentAnimatorStateInfo(0).IsName("Bounce") ? "Bounce" : "Shake", 0, 0);
     Frames(1);
+    all[0]->gameObject()->SendMessage(
+        "onTQAnimateComplete");  // the message lookup's first long name
+    all[0]->gameObject()->GetComponent<EventLog>()->passes = 0;
     TolqTest::AllocationCounter c;
-    Frames(10);
+    Frames(40);  // past the shake's events (0.2 s, 0.4 s) and the bounce's end of pass (0.6 s)
     EXPECT_EQ(c.Count(), 0u);
+    int passes = 0;
+    for (auto* a : all) passes += a->gameObject()->GetComponent<EventLog>()->passes;
+    EXPECT_EQ(passes, 50 * 2 + 50);
 }
 
 }  // namespace
