@@ -169,6 +169,29 @@ void BM_NaiveMoves(benchmark::State& state) {
 }
 BENCHMARK(BM_NaiveMoves);
 
+// The same, with the check our tweens make every step: is the target still there?
+struct NaiveCheckedMove : NaiveMove {
+    ObjectRef<Transform> target;
+    void Step(float dt) override {
+        if (Transform* t = target.Get(); t && !t->IsDestroying()) NaiveMove::Step(dt);
+    }
+};
+void BM_NaiveCheckedMoves(benchmark::State& state) {
+    auto ts = Objects(kTweens);
+    std::vector<std::unique_ptr<NaiveTween>> tweens;
+    for (Transform* t : ts) {
+        auto m = std::make_unique<NaiveCheckedMove>();
+        m->target = t;
+        m->get = [t] { return t->localPosition(); };
+        m->set = [t](const Vector3& v) { t->SetLocalPosition(v); };
+        m->to = {1, 2, 0};
+        tweens.push_back(std::move(m));
+    }
+    for (auto _ : state)
+        for (auto& tw : tweens) tw->Step(kDt);
+}
+BENCHMARK(BM_NaiveCheckedMoves);
+
 // Making and finishing 200 tweens a frame: the pool reuses its records.
 void BM_TweenChurn(benchmark::State& state) {
     auto ts = Objects(kTweens);
