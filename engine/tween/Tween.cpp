@@ -155,6 +155,7 @@ public:
 
     template <class H = Tween>
     H Make(Kind kind, Object* target, float duration) {
+        CheckEngineReset();
         std::uint32_t i;
         if (!free_.empty()) {
             i = free_.back();
@@ -233,6 +234,7 @@ public:
     }
 
     void Step(float dt, float udt) {
+        CheckEngineReset();
         inStep_ = true;
         const std::size_t n = active_.size();
         for (std::size_t k = 0; k < n; ++k) {
@@ -353,6 +355,18 @@ private:
         if (!s.hasTarget) return false;
         Object* o = s.target.Get();
         return !o || o->IsDestroying();
+    }
+
+    // The frame count only goes back when the engine was reset (between tests): tweens of the
+    // old world must not run in the new one.
+    void CheckEngineReset() {
+        const std::int64_t frame = Time::frameCount();
+        if (frame < lastFrame_ && !inStep_) {
+            for (std::uint32_t i = 0; i < slots_.size(); ++i)
+                if (slots_[i].state == State::Active) Release(i);
+            active_.clear();
+        }
+        lastFrame_ = frame;
     }
 
     bool TargetGone(std::uint32_t i) {
@@ -647,6 +661,7 @@ private:
     std::vector<std::uint32_t> free_;
     std::vector<Entry> active_;
     bool inStep_ = false;
+    std::int64_t lastFrame_ = 0;
     std::uint32_t seedState_ = 0x2545F491u;
 };
 

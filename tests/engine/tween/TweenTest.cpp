@@ -521,6 +521,18 @@ TEST_F(TweenTest, ColoursAndFadesOfSpritesAndGraphics) {
     EXPECT_EQ(img->color(), Color(0, 0, 1, 1));
 }
 
+TEST_F(TweenTest, AnEngineResetEndsTheTweensOfTheOldWorld) {
+    Counter done;
+    Tween t = Tweens::Value(0, 1, 10.0f, {}).OnComplete<&Counter::Hit>(&done);
+    Frames(5);
+    Tolq::Engine::EngineLoop::Get().ResetForTests();
+    Tween fresh = Tweens::Value(0, 1, 0.1f, {});
+    EXPECT_FALSE(t.IsActive());
+    EXPECT_TRUE(fresh.IsActive());
+    t.Complete();
+    EXPECT_EQ(done.n, 0);
+}
+
 // ---- shake -------------------------------------------------------------------------------------
 
 TEST_F(TweenTest, ShakeFadesOutAndStaysWithinItsStrength) {
