@@ -15,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 
@@ -165,6 +166,7 @@ int Run(const TolqApp::Options& o, const char* argv0) {
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT) running = false;
             else if (e.type == SDL_WINDOWEVENT) HandleWindowEvent(e.window);
+            Input::HandleSdlEvent(e);
         }
         if (!running) break;
         float dt = o.step;
@@ -184,6 +186,7 @@ int Run(const TolqApp::Options& o, const char* argv0) {
         ++frame;
     }
     loop.NotifyQuit();
+    loop.Shutdown();
     int rc = 0;
     if (!o.screenshot.empty() && !Renderer::SaveScreenshot(o.screenshot)) rc = 1;
     Renderer::Shutdown();

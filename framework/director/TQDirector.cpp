@@ -6,12 +6,15 @@
 #include "engine/core/SceneData.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "framework/audio/TQAudioManager.h"
 #include "framework/core/TQEventManager.h"
 #include "framework/core/TQSchedule.h"
 #include "framework/director/TQLaunchApp.h"
+#include "framework/input/TQ2DRaycaster.h"
+#include "framework/input/TQInputModule.h"
 #include "framework/ui/canvas/TQUICanvas.h"
 
 namespace Tolq {
@@ -34,7 +37,8 @@ void TQDirector::Initialize() {
     auto* root = host->AddComponent<TQDirectorGo>();
     root->m_Director = director;
     director->m_Root = root;
-    // [input module] the pointer input module rides on the host object.
+    // The pointer input module rides on the host object (its event system comes with it).
+    director->m_TQInputModule = host->AddComponent<TQInputModule>();
     host->SetHideInHierarchy(true);
     GameObject::DontDestroyOnLoad(host);
     s_instance = director;
@@ -101,7 +105,10 @@ void TQDirector::_onActiveSceneChanged(const Scene& /*cur*/, const Scene& next) 
         Log::Error(Cat("TQDirector: scene '", next.name, "' has no camera tagged \"MainCamera\""));
         m_MainCamera.Reset();
     } else {
-        // [2D raycaster] when m_UIEventSystem is set and the camera has none: add one, 32 hits.
+        // Scene sprites get pointer events through a 2D raycaster; one the scene brings keeps
+        // its own settings.
+        if (m_EngineConfig->UIEventSystem() && !camGo->GetComponent<Physics2DRaycaster>())
+            camGo->AddComponent<TQ2DRaycaster>()->SetMaxRayIntersections(32);
         m_MainCamera = camera;
         camera->SetOrthographic(true);
         camera->SetOrthographicSize(m_CameraSize);
@@ -116,7 +123,7 @@ void TQDirector::_onActiveSceneChanged(const Scene& /*cur*/, const Scene& next) 
 Camera* TQDirector::MainCamera() const { return static_cast<Camera*>(m_MainCamera.Get()); }
 
 TQInputModule* TQDirector::GetTQInputModule() const {
-    return reinterpret_cast<TQInputModule*>(m_TQInputModule.Get());
+    return static_cast<TQInputModule*>(m_TQInputModule.Get());
 }
 
 TQUICanvas* TQDirector::GetTQUICanvas() const { return static_cast<TQUICanvas*>(m_TQUICanvas.Get()); }
@@ -159,8 +166,8 @@ void TQDirector::TQDirectorGo::LateUpdate() {
 }
 
 void TQDirector::TQDirectorGo::checkEscapeButton() {
-    // [back key] Escape went down this frame.
-    const bool escapeDown = false;
+    // Escape is also the phone's back key.
+    const bool escapeDown = Input::GetKeyDown(KeyCode::Escape);
     if (escapeDown && !EscapeButtonMethod().Empty()) EscapeButtonMethod().Invoke();
 }
 

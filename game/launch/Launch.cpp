@@ -1,10 +1,12 @@
 #include "game/launch/Launch.h"
 
 #include "engine/core/Registry.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "framework/audio/TQAudioManager.h"
 #include "framework/core/TQExecuteMgr.h"
 #include "framework/director/TQDirector.h"
+#include "framework/input/DragManager.h"
 #include "framework/ui/effects/BlurCtrl.h"
 #include "game/data/ConfigManagers.h"
 #include "game/data/EXExecuteTag.h"
@@ -19,11 +21,14 @@ using namespace Tolq;
 std::string Launch::Key() { return Engine::Platform::BuildSetting("launchKey"); }
 
 void Launch::StartUp() {
-    // 1. [multi-touch off] only one touch is tracked at a time.
+    // 1. only one touch is tracked at a time.
+    Engine::Input::SetMultiTouchEnabled(false);
     // 2. the UI registry of panel records.
     UIConfig::Init();
     _initUI();
     _initEscapeX();
+    // Drags move and end in the scheduler's per-frame pass; it must run before the first drag.
+    DragManager::SP()->Init();
     // 5. the screen blur starts switched off.
     BlurCtrl::SP()->ReturnDefualt();
     // 6. the background music.

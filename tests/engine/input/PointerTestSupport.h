@@ -22,6 +22,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "support/CountingAllocator.h"
 #include "support/EngineFixture.h"
 
 namespace TolqTest {
