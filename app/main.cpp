@@ -186,6 +186,7 @@ int Run(const TolqApp::Options& o, const char* argv0) {
         ++frame;
     }
     loop.NotifyQuit();
+    loop.Shutdown();
     int rc = 0;
     if (!o.screenshot.empty() && !Renderer::SaveScreenshot(o.screenshot)) rc = 1;
     Renderer::Shutdown();

@@ -159,6 +159,12 @@ void EngineLoop::NotifyQuit() {
     ForEveryComponent([](Component* c) { if (c->isActiveAndEnabled()) c->OnApplicationQuit(); });
 }
 
+void EngineLoop::Shutdown() {
+    SceneManager::ResetForTests();
+    ComponentLifecycle::ClearPending();
+    RoutineRunner::Reset();
+}
+
 void EngineLoop::ResetForTests() {
     SceneManager::ResetForTests();
     ComponentLifecycle::ClearPending();

@@ -50,6 +50,10 @@ public:
     void QueueStart(class Component* c);
     std::size_t ActiveComponentCount() const;
 
+    // Destroys every object with its hooks (OnDisable, OnDestroy), kept ones included; the app
+    // calls it once after the quit notification.
+    void Shutdown();
+
     // Back to a clean engine: destroys every object and scene, drops hooks (tests).
     void ResetForTests();
 

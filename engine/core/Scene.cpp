@@ -44,8 +44,10 @@ struct State {
     }
 };
 State& S() {
-    static State s;
-    return s;
+    // Never destroyed: objects must not be torn down by exit-time destructors, after the
+    // registries their components use are gone. EngineLoop::Shutdown destroys them properly.
+    static State* s = new State();
+    return *s;
 }
 }  // namespace
 
