@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/ui/effects/BlurCtrl.h"
+#include "game/data/WordConfig.h"
 #include "game/ui/UIConfig.h"
 
 using Game::EXUIConfig;
@@ -47,4 +49,15 @@ TEST(UIConfigTest, RegistryHoldsTheThirteenPanels) {
     // Init rebuilds rather than adding twice.
     UIConfig::Init();
     EXPECT_EQ(UIConfig::UIMaps().size(), rows.size());
+}
+
+TEST(BlurYpointTest, TheBlurAreaIsCentredOnTheTuningAssetsYpoint) {
+    Game::WordConfig::SetInstance(
+        Game::WordConfig::FromJsonText(R"({"m_Ypoint": 2.5})", "test WordConfig"));
+    Tolq::BlurCtrl blur;
+    const auto uv = blur.V2U({0, 2.5f});
+    EXPECT_FLOAT_EQ(uv.x, 0.5f);
+    EXPECT_FLOAT_EQ(uv.y, 0.5f);
+    EXPECT_FLOAT_EQ(blur.V2U({4.8f, 2.5f + 7.2f}).y, 1.0f);
+    Game::WordConfig::SetInstance(nullptr);
 }
