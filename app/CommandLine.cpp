@@ -33,6 +33,7 @@ const char* Usage() {
            "  --screen WxH          screen size in pixels (default 720x1280)\n"
            "  --safe-area L,T,R,B   safe-area insets in pixels, to try notched screens\n"
            "  --scene NAME          start in this scene instead of the boot scene\n"
+           "  --show-panel ID       show the panel with this id once the game is up (repeatable)\n"
            "  --assets DIR          folder with project.json and Resources/\n"
            "  --help                this text\n";
 }
@@ -84,6 +85,12 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             auto v = value("--assets");
             if (!v) return std::nullopt;
             o.assets = *v;
+        } else if (a == "--show-panel") {
+            auto v = value("--show-panel");
+            if (!v) return std::nullopt;
+            int id = 0;
+            if (!ParseInt(*v, id)) { error = "--show-panel needs a panel id"; return std::nullopt; }
+            o.showPanels.push_back(id);
         } else if (a == "--scene") {
             auto v = value("--scene");
             if (!v) return std::nullopt;

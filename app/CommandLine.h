@@ -17,6 +17,7 @@ struct Options {
     std::string screenshot;   // PNG written after the last frame
     std::string assets;       // folder holding project.json and Resources/
     std::string scene;        // first scene override
+    std::vector<int> showPanels;  // panel ids shown once the first scene is up (QA, screenshots)
     float step = 1.0f / 60.0f;
     bool help = false;
 };

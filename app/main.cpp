@@ -17,6 +17,7 @@
 #include "engine/core/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "framework/core/TQEventManager.h"
 #include "engine/render/Renderer.h"
 
 namespace fs = std::filesystem;
@@ -184,6 +185,9 @@ int Run(const TolqApp::Options& o, const char* argv0) {
         loop.Frame(dt);
         if (win.gl) SDL_GL_SwapWindow(win.window);
         ++frame;
+        // Panels asked for on the command line open once the boot scene has handed over.
+        if (frame == 2 && Tolq::TQEventManager::SP())
+            for (int id : o.showPanels) Tolq::TQEventManager::SP()->ExecuteEvent("TQUIShow", {Tolq::Variant(id)});
     }
     loop.NotifyQuit();
     loop.Shutdown();

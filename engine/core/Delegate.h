@@ -2,6 +2,8 @@
 // Comparable callbacks: a (receiver, method) pair that compares equal to another made for the same
 // receiver and method. std::function cannot be compared, and the scheduler, the event bus and every
 // "remove this handler" call depend on equality.
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <stdexcept>
@@ -111,6 +113,15 @@ public:
         if (list_.size() == 1) {
             Handler only = list_[0];
             only(args...);
+            return;
+        }
+        // The handlers as they stood when the call began; small lists stay on the stack.
+        constexpr std::size_t kInline = 8;
+        if (list_.size() <= kInline) {
+            std::array<Handler, kInline> snapshot;
+            const std::size_t n = list_.size();
+            std::copy(list_.begin(), list_.end(), snapshot.begin());
+            for (std::size_t i = 0; i < n; ++i) snapshot[i](args...);
             return;
         }
         std::vector<Handler> snapshot = list_;

@@ -185,7 +185,9 @@ int GameObject::sceneHandle() const {
 
 bool GameObject::SendMessage(std::string_view name, const Variant& arg) const {
     bool any = false;
-    for (std::size_t i = 0; i < components_.size(); ++i) {
+    // A receiver may destroy this object at once; stop when it is gone.
+    ObjectRef<GameObject> self(const_cast<GameObject*>(this));
+    for (std::size_t i = 0; self && i < components_.size(); ++i) {
         Component* c = components_[i].get();
         const TypeInfo* info = ComponentRegistry::Of(*c);
         if (!info) continue;
@@ -194,7 +196,7 @@ bool GameObject::SendMessage(std::string_view name, const Variant& arg) const {
             (*fn)(c, arg);
         }
     }
-    if (!any) Log::Warning(Cat("SendMessage '", name, "' has no receiver on '", name_, "'"));
+    if (!any && self) Log::Warning(Cat("SendMessage '", name, "' has no receiver on '", name_, "'"));
     return any;
 }
 

@@ -22,6 +22,7 @@ struct RoutineState {
     RoutineHandle id = 0;
     WaitKind wait = WaitKind::None;
     double wakeAt = 0;
+    std::int64_t queuedFrame = -1;  // a wait that began in this frame resumes in a later one
     bool stopped = false;
     bool running = false;
 };
@@ -65,6 +66,7 @@ bool Step(RoutineState* s) {
     }
     if (s->stopped || s->h.done() || s->wait == WaitKind::None) return false;
     auto& r = R();
+    s->queuedFrame = Time::frameCount();
     switch (s->wait) {
         case WaitKind::Frame: r.frame.push_back(s); break;
         case WaitKind::Seconds:
@@ -150,7 +152,11 @@ void ResumeNextFrame() {
     auto& r = R();
     if (r.frame.empty()) return;
     r.frameBatch.swap(r.frame);
-    for (RoutineState* s : r.frameBatch) Resume(s);
+    const std::int64_t now = Time::frameCount();
+    for (RoutineState* s : r.frameBatch) {
+        if (s->queuedFrame == now && !s->stopped) r.frame.push_back(s);  // began waiting this frame
+        else Resume(s);
+    }
     r.frameBatch.clear();
 }
 
@@ -164,7 +170,8 @@ void ResumeTimed() {
     for (std::size_t i = 0; i < r.timed.size();) {
         RoutineState* s = r.timed[i];
         const bool due = s->stopped || !s->hostRef ||
-                         (s->wait == WaitKind::Seconds ? s->wakeAt <= now : s->wakeAt <= real);
+                         (s->queuedFrame != Time::frameCount() &&
+                          (s->wait == WaitKind::Seconds ? s->wakeAt <= now : s->wakeAt <= real));
         if (due) {
             r.frameBatch.push_back(s);
             r.timed.erase(r.timed.begin() + static_cast<std::ptrdiff_t>(i));

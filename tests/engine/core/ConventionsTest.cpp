@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/Variant.h"
+#include "support/CountingAllocator.h"
 #include "support/EngineFixture.h"
 
 using namespace Tolq;
@@ -84,4 +85,17 @@ TEST(Singleton, CreatedOnceAcrossThreads) {
     for (auto& t : ts) t.join();
     for (auto& s : seen) EXPECT_EQ(s.load(), Counted::SP());
     EXPECT_EQ(Counted::made, 1);
+}
+
+TEST(Delegate, MulticastInvokeOfFewHandlersAllocatesNothing) {
+    Receiver r;
+    using D = Delegate<void(int)>;
+    Multicast<void(int)> m;
+    m += D::Bind<&Receiver::A>(&r);
+    m += D::Bind<&Receiver::B>(&r);
+    m += D::From<&FreeFn>();
+    TolqTest::AllocationCounter counter;
+    m(1);
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(r.hits, 101);
 }

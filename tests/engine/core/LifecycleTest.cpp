@@ -175,3 +175,20 @@ TEST_F(LifecycleTest, WorldPositionStaysWhenReparenting) {
     EXPECT_NEAR(b->transform()->localPosition().x, -3, 1e-4);
     EXPECT_NEAR(b->transform()->localScale().x, 0.5f, 1e-4);
 }
+
+TEST_F(LifecycleTest, MessageReceiverMayDestroyItsObjectAtOnce) {
+    struct Killer : Component {
+        void Die() { GameObject::DestroyImmediate(gameObject()); }
+    };
+    static bool registered = [] {
+        RegisterComponent<Killer>("LifecycleKiller", [](TypeBuilder<Killer>& t) { t.Message("Die", &Killer::Die); });
+        return true;
+    }();
+    (void)registered;
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Killer>();
+    go->AddComponent<Probe>();
+    ObjectRef<GameObject> ref(go);
+    EXPECT_TRUE(go->SendMessage("Die"));
+    EXPECT_FALSE(ref);
+}

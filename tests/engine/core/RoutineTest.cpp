@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "support/EngineFixture.h"
 
 using namespace Tolq::Engine;
@@ -80,4 +81,30 @@ TEST_F(RoutineTest, RoutineOnInactiveHostDoesNotStart) {
     go->SetActive(false);
     EXPECT_EQ(h->StartRoutine(h->Forever(), "Forever"), 0);
     EXPECT_TRUE(h->log.empty());
+}
+
+TEST_F(RoutineTest, WaitsBegunDuringUpdateOrStartResumeInALaterFrame) {
+    struct Starter : Component {
+        std::vector<std::int64_t> resumed;
+        Routine OneFrame() {
+            co_await WaitForFrame{};
+            resumed.push_back(Time::frameCount());
+        }
+        Routine ZeroSeconds() {
+            co_await WaitForSeconds{0};
+            resumed.push_back(Time::frameCount());
+        }
+        void Start() override { StartRoutine(OneFrame(), "OneFrame"); }
+        bool once = false;
+        void Update() override {
+            if (once) return;
+            once = true;
+            StartRoutine(ZeroSeconds(), "ZeroSeconds");
+        }
+    };
+    auto* s = GameObject::Create("s")->AddComponent<Starter>();
+    Frames(1);
+    EXPECT_TRUE(s->resumed.empty()) << "nothing resumes in the frame its wait began";
+    Frames(1);
+    EXPECT_EQ(s->resumed, (std::vector<std::int64_t>{2, 2}));
 }
