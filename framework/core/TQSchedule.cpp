@@ -72,8 +72,7 @@ void TQScheduleTimer::Update(float dlt) {
         if (m_elapsed >= m_delay) {
             m_useDelay = false;
             ++m_timerExecuted;
-            // The delay's overshoot is not lost: the interval counts from the time before this
-            // frame.
+            // The first interval starts from the time accumulated before this frame, not from 0.
             m_elapsed = before;
             m_loopHandler(0.0f);
         }

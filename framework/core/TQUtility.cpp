@@ -58,6 +58,9 @@ float unsignedAngle(const Vector3& a, const Vector3& b) {
 }  // namespace
 
 bool TQUtility::IsChineseCode(std::string_view code) {
+    // --lang may name the language instead of giving a locale code, as the game's own language
+    // code does ("Chinese", "ChineseSimplified", "ChineseTraditional").
+    if (equalsNoCase(code, "Chinese") || equalsNoCase(code, "ChineseSimplified")) return true;
     // Drop ".UTF-8" and "@modifier" of POSIX locales; subtags are split on '-' or '_'.
     code = code.substr(0, code.find_first_of(".@"));
     std::vector<std::string_view> parts;
@@ -135,7 +138,7 @@ std::int32_t TQUtility::GetTimeStamp() {
     std::tm local{};
     localtime_r(&secs, &local);
     // The local wall-clock reading counted as if it were UTC: seconds from a zone-less 1970.
-    const double wall = static_cast<double>(timegm(&local)) +
+    const double wall = static_cast<double>(timegm(&local) - m_datatime) +
                         duration<double>(now - system_clock::from_time_t(secs)).count();
     return static_cast<std::int32_t>(static_cast<std::int64_t>(std::nearbyint(wall)));
 }

@@ -21,9 +21,14 @@ class Transform;
 
 class TQUtility {
 public:
+    // 1970-01-01 00:00:00 without a time zone, as seconds of the zone-less count GetTimeStamp
+    // reads the local wall clock on.
+    static constexpr std::int64_t m_datatime = 0;
+
     // The device language is Chinese or Simplified Chinese (Traditional Chinese is not).
     static bool IsChinese();
-    // The same rule for a locale code such as "zh-CN", "zh_TW.UTF-8" or "zh-Hans-HK".
+    // The same rule for a locale code such as "zh-CN", "zh_TW.UTF-8" or "zh-Hans-HK", or a
+    // language name ("Chinese", "ChineseSimplified"; "ChineseTraditional" is not).
     static bool IsChineseCode(std::string_view code);
 
     // "HH:MM:SS" (hours modulo 24) or "MM:SS" (minutes modulo 60); negative times read as 0.

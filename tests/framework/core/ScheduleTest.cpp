@@ -81,7 +81,9 @@ TEST_P(TimerTable, CallsOnTheExpectedFramesAndRemovesItself) {
     EXPECT_EQ(calls, c.callFrames) << c.what;
     EXPECT_EQ(gone, c.goneAfter) << c.what;
     for (float v : p.values) EXPECT_EQ(v, 0.0f) << "timers are called with 0";
-    if (c.goneAfter) EXPECT_EQ(s.Count(), 0u) << "swept at the end of the pass";
+    if (c.goneAfter) {
+        EXPECT_EQ(s.Count(), 0u) << "swept at the end of the pass";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
         TimerCase{"interval 1, 3 times, 0.4 s frames", 1, 0, 3, 0.4f, 12, {3, 6, 9}, 9},
         TimerCase{"delay 2 then interval 1, 2 times, 0.5 s frames", 1, 2, 2, 0.5f, 8, {4, 5}, 5},
         TimerCase{"interval 0 fires every frame", 0, 0, -1, 0.1f, 4, {1, 2, 3, 4}, 0},
-        TimerCase{"delay counts toward the first interval", 1, 0.5f, 0, 0.5f, 5, {1, 3, 5}, 0},
+        // The delayed call carries the time before its frame (0.5) into the first interval.
+        TimerCase{"delay counts toward the first interval", 1, 1, 0, 0.5f, 5, {2, 3, 5}, 0},
         TimerCase{"one call per frame however long the frame", 1, 0, 2, 5.0f, 4, {1, 2}, 2},
         TimerCase{"repeat 1 with a delay is the delayed call alone", 1, 1, 1, 0.5f, 5, {2}, 2}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
@@ -178,6 +181,33 @@ TEST_F(ScheduleTest, ReAddingATimerRestartsItWithTheNewSettings) {
     EXPECT_EQ(Pass(0.3f), (Names{"e"}));
     EXPECT_EQ(Pass(0.3f), (Names{"t", "e"})) << "new interval, and re-sorted to its new priority";
     EXPECT_EQ(s.Find(t.H(), &t), nullptr) << "new repeat count";
+}
+
+TEST_F(ScheduleTest, TheShortAddFormsFillInTheirDefaults) {
+    Probe &t1 = probe("t1"), &t2 = probe("t2"), &e = probe("e"), &r = probe("r");
+    s.AddScheduleTimer(t1.H(), &t1, 0.5f, 700, true);
+    s.AddScheduleTimer(t2.H(), &t2, 0.25f, false);
+    s.AddScheduleEntry(e.H(), &e, true);
+    s.AddScheduleRender(r.H(), &r);
+    struct Want {
+        Probe* p;
+        int priority;
+        bool pasued;
+    };
+    for (const Want& w : {Want{&t1, 700, true}, Want{&t2, 1000, false}, Want{&e, 500, true},
+                          Want{&r, 5000, false}}) {
+        const TQBasicSchedule* rec = s.Find(w.p->H(), w.p);
+        ASSERT_NE(rec, nullptr) << w.p->name;
+        EXPECT_EQ(rec->priority(), w.priority) << w.p->name;
+        EXPECT_EQ(rec->pasued(), w.pasued) << w.p->name;
+    }
+    for (Probe* p : {&t1, &t2}) {
+        auto* timer = static_cast<const TQScheduleTimer*>(s.Find(p->H(), p));
+        EXPECT_EQ(timer->delay(), 0.0f) << p->name;
+        EXPECT_EQ(timer->repeat(), -1) << p->name;
+        EXPECT_TRUE(timer->forever()) << p->name;
+    }
+    EXPECT_FLOAT_EQ(static_cast<const TQScheduleTimer*>(s.Find(t1.H(), &t1))->interval(), 0.5f);
 }
 
 TEST_F(ScheduleTest, APausedTimerAccumulatesNothingAndResumesFromItsElapsedTime) {

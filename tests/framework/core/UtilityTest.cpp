@@ -92,6 +92,11 @@ TEST(TQUtility, ChineseLanguageCodes) {
              Case{"en-US", false},
              Case{"", false},
              Case{"zhx", false},
+             Case{"Chinese", true},  // language names, as --lang may give them
+             Case{"ChineseSimplified", true},
+             Case{"chinesesimplified", true},
+             Case{"ChineseTraditional", false},
+             Case{"English", false},
          })
         EXPECT_EQ(TQUtility::IsChineseCode(c.code), c.chinese) << c.code;
 
