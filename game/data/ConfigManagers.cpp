@@ -35,17 +35,14 @@ bool ChapterStageVoCfgMgr::Init(const Tolq::TQTextAsset& text) {
     return true;
 }
 
-bool ZhanvLevelCfgMgr::Init(const Tolq::TQTextAsset& text) {
-    if (!CCfg1KeyMgrTemplate::Init(text)) return false;
-    m_LevelVoList = Sorted(m_ItemTable, &Comparer);
+template <class TSelf>
+bool ZNLevelCfgMgr<TSelf>::Init(const Tolq::TQTextAsset& text) {
+    if (!Tolq::CCfg1KeyMgrTemplate<TSelf, std::string, LevelVo>::Init(text)) return false;
+    m_LevelVoList = Sorted(this->m_ItemTable, &Comparer);
     return true;
 }
-
-bool ZhananLevelCfgMgr::Init(const Tolq::TQTextAsset& text) {
-    if (!CCfg1KeyMgrTemplate::Init(text)) return false;
-    m_LevelVoList = Sorted(m_ItemTable, &Comparer);
-    return true;
-}
+template class ZNLevelCfgMgr<ZhanvLevelCfgMgr>;
+template class ZNLevelCfgMgr<ZhananLevelCfgMgr>;
 
 bool ZhanvLevelNameCfgMgr::Init(const Tolq::TQTextAsset& text) {
     if (!CCfg1KeyMgrTemplate::Init(text)) return false;

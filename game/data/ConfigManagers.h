@@ -65,9 +65,12 @@ private:
     std::vector<Record> m_ChapterZhananVoList;
 };
 
-class ZhanvLevelCfgMgr : public Tolq::CCfg1KeyMgrTemplate<ZhanvLevelCfgMgr, std::string, LevelVo> {
+// The levels of one ZN mode (each mode has its own table), with the list by Order.
+template <class TSelf>
+class ZNLevelCfgMgr : public Tolq::CCfg1KeyMgrTemplate<TSelf, std::string, LevelVo> {
 public:
-    static constexpr const char* kResource = "Configs/ZhanvLevelCfg";
+    using Record = typename Tolq::CCfg1KeyMgrTemplate<TSelf, std::string, LevelVo>::Record;
+    // Defined for the two modes in ConfigManagers.cpp.
     bool Init(const Tolq::TQTextAsset& text) override;
     const std::vector<Record>& LevelVoList() const { return m_LevelVoList; }
     static bool Comparer(const Record& x, const Record& y) { return x->Order < y->Order; }
@@ -76,16 +79,14 @@ private:
     std::vector<Record> m_LevelVoList;
 };
 
-class ZhananLevelCfgMgr
-    : public Tolq::CCfg1KeyMgrTemplate<ZhananLevelCfgMgr, std::string, LevelVo> {
+class ZhanvLevelCfgMgr : public ZNLevelCfgMgr<ZhanvLevelCfgMgr> {
+public:
+    static constexpr const char* kResource = "Configs/ZhanvLevelCfg";
+};
+
+class ZhananLevelCfgMgr : public ZNLevelCfgMgr<ZhananLevelCfgMgr> {
 public:
     static constexpr const char* kResource = "Configs/ZhananLevelCfg";
-    bool Init(const Tolq::TQTextAsset& text) override;
-    const std::vector<Record>& LevelVoList() const { return m_LevelVoList; }
-    static bool Comparer(const Record& x, const Record& y) { return x->Order < y->Order; }
-
-private:
-    std::vector<Record> m_LevelVoList;
 };
 
 class ZhanvLevelNameCfgMgr

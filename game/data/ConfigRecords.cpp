@@ -17,16 +17,20 @@ std::string Text(const LangMap& map, std::string_view code) {
     return it == map.end() ? std::string() : it->second;
 }
 
+// Tips and answers: the text for lang when the map has it (even empty), else the "en" text.
+std::string PresentOrEnglish(const LangMap& map, std::string_view lang) {
+    auto it = map.find(std::string(lang));
+    return it != map.end() ? it->second : Text(map, "en");
+}
+
 }  // namespace
 
 std::string TipVo::GetLang(std::string_view lang) const {
-    auto it = LangTxt.find(std::string(lang));
-    return it != LangTxt.end() ? it->second : Text(LangTxt, "en");
+    return PresentOrEnglish(LangTxt, lang);
 }
 
 std::string AnswerVo::GetLang(std::string_view lang) const {
-    auto it = LangTxt.find(std::string(lang));
-    return it != LangTxt.end() ? it->second : Text(LangTxt, "en");
+    return PresentOrEnglish(LangTxt, lang);
 }
 
 std::string SayTextVo::GetLang(std::string_view lang) const {

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "engine/core/Log.h"
 #include "game/data/TuningAsset.h"
 
 namespace Game {
@@ -25,19 +24,7 @@ std::shared_ptr<EXConfig> EXConfig::FromJsonText(const std::string& text, const 
 }
 
 EXConfig* EXConfig::SP() {
-    if (!m_instance) {
-        std::string text;
-        const std::string file = Tuning::FindAsset(kResource, &text);
-        if (file.empty()) {
-            // Without the asset every reader would fail; the values of a new asset keep the game
-            // playable and the line tells the developer what is missing.
-            Tolq::Log::Error(
-                "EXConfig: the resource \"EXConfig\" is missing; using the default values");
-            m_instance = std::make_shared<EXConfig>();
-        } else {
-            m_instance = FromJsonText(text, file);
-        }
-    }
+    if (!m_instance) m_instance = Tuning::Load<EXConfig>();
     return m_instance.get();
 }
 

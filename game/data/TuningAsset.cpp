@@ -3,6 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
 namespace Game::Tuning {
@@ -86,6 +87,11 @@ void Reader::ReadEnum(const char* name, std::int32_t& v,
         return;
     }
     Fail(name, "expected one of " + choices + ", got " + j->dump());
+}
+
+void LogMissing(const char* resource) {
+    Tolq::Log::Error(Tolq::Cat(resource, ": the resource \"", resource,
+                               "\" is missing; using the default values"));
 }
 
 std::string FindAsset(const char* resource, std::string* text) {

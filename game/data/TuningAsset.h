@@ -33,4 +33,20 @@ private:
 // The file of the asset resource (".asset.json" or ".json"), or empty when there is none.
 std::string FindAsset(const char* resource, std::string* text);
 
+// Logs that an asset is missing and that its default values stand in.
+void LogMissing(const char* resource);
+
+// The asset T::kResource read by T::FromJsonText. Without the asset every reader would fail, so
+// the values of a new asset stand in and the log says what is missing; a broken one throws.
+template <class T>
+std::shared_ptr<T> Load() {
+    std::string text;
+    const std::string file = FindAsset(T::kResource, &text);
+    if (file.empty()) {
+        LogMissing(T::kResource);
+        return std::make_shared<T>();
+    }
+    return T::FromJsonText(text, file);
+}
+
 }  // namespace Game::Tuning

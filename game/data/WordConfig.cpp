@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-#include "engine/core/Log.h"
 #include "game/data/TuningAsset.h"
 
 namespace Game {
@@ -31,17 +30,7 @@ std::shared_ptr<WordConfig> WordConfig::FromJsonText(const std::string& text,
 }
 
 WordConfig* WordConfig::SP() {
-    if (!m_instance) {
-        std::string text;
-        const std::string file = Tuning::FindAsset(kResource, &text);
-        if (file.empty()) {
-            Tolq::Log::Error(
-                "WordConfig: the resource \"WordConfig\" is missing; using the default values");
-            m_instance = std::make_shared<WordConfig>();
-        } else {
-            m_instance = FromJsonText(text, file);
-        }
-    }
+    if (!m_instance) m_instance = Tuning::Load<WordConfig>();
     return m_instance.get();
 }
 

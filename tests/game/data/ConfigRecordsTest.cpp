@@ -2,10 +2,14 @@
 // tuning assets.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/Resources.h"
 #include "game/data/ConfigManagers.h"
 #include "game/data/EXConfig.h"
 #include "game/data/WordConfig.h"
@@ -205,6 +209,30 @@ TEST(TuningAssets, ShippedValuesAndDefaults) {
     auto word = WordConfig::FromJsonText(R"({"m_EnergyMax": 90})", "WordConfig.asset.json");
     EXPECT_EQ(word->EnergyMax(), 90);
     EXPECT_EQ(word->EnergyAwardAds(), 50);
+}
+
+class MissingTuningAssets : public TolqTest::EngineTest {};
+
+TEST_F(MissingTuningAssets, AreLoggedOnceAndTheirDefaultsStandIn) {
+    const auto previous = Tolq::Engine::Resources::Root();
+    const auto empty =
+        std::filesystem::temp_directory_path() / ("tolq-no-assets-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(empty);
+    Tolq::Engine::Resources::SetRoot(empty);
+    EXConfig::SetInstance(nullptr);
+    WordConfig::SetInstance(nullptr);
+    EXPECT_EQ(EXConfig::SP()->OpenLevelNum(), 3);
+    EXPECT_EQ(EXConfig::SP(), EXConfig::SP()) << "made once";
+    EXPECT_EQ(WordConfig::SP()->EnergyAwardAds(), 50);
+    WordConfig::SP();
+    EXPECT_EQ(logs_, (std::vector<std::string>{
+                         "EXConfig: the resource \"EXConfig\" is missing; using the default values",
+                         "WordConfig: the resource \"WordConfig\" is missing; using the default "
+                         "values"}));
+    Tolq::Engine::Resources::SetRoot(previous);
+    std::filesystem::remove_all(empty);
+    EXConfig::SetInstance(nullptr);
+    WordConfig::SetInstance(nullptr);
 }
 
 TEST(TuningAssets, AWrongValueNamesTheFileAndTheField) {
