@@ -1,6 +1,6 @@
 // The demo level, authored only as data: its machines wait, bounce a box with a sound, slide it,
-// change the stage on an event and move the camera. The test plays the level scene's part
-// (initialising the stage transition and passing "ChangeStage" on to it).
+// change the stage on an event and move the camera. Its StageEventRelay stands in for the level
+// scene: it sets up the stage transition and passes "ChangeStage" on to it.
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animator.h"
@@ -42,12 +42,6 @@ public:
                                                           : std::to_string(a.AsInt()) + " ";
         hud.push_back(s);
     }
-    // The level scene's stage handling: absolute [0, stage] or relative [delta].
-    void OnChangeStage(std::string_view, Tolq::Args args) {
-        const int stage =
-            args.size() >= 2 ? args[1].AsInt() : transition->CurStage() + args[0].AsInt();
-        transition->Transform(stage);
-    }
     GameObject* Root(const char* name) {
         std::vector<GameObject*> roots;
         SceneManager::GetRootGameObjects(roots);
@@ -72,9 +66,8 @@ TEST_F(DemoLevel, PlaysThroughToStageTwo) {
     ASSERT_EQ(SceneManager::GetActiveScene().name, "DemoLevel");
     transition = Root("Level")->GetComponent<EXStageTransitionBase>();
     ASSERT_NE(transition, nullptr);
-    transition->Init(1, 2);
-    bus.AddEvent(EXEvent::ChangeStage, Tolq::TQEventHandler::Bind<&DemoLevel::OnChangeStage>(this),
-                 this);
+    Frames(1);  // the relay starts and sets the transition up
+    EXPECT_EQ(transition->CurStage(), 1);
 
     Camera* camera = Camera::main();
     ASSERT_NE(camera, nullptr);
