@@ -106,8 +106,10 @@ std::string TQUtility::ColorToHex(const Engine::Color& color) {
     std::string out;
     out.reserve(8);
     for (float channel : {color.r, color.g, color.b, color.a}) {
-        // Clamped so the text always reads back through HexToColor; halves go to even.
-        const int v = static_cast<int>(std::nearbyint(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+        // Clamped so the text always reads back through HexToColor; halves go to even. NaN
+        // passes std::clamp unchanged and would index outside the digits, so it reads as 0.
+        const float c = channel > 0.0f ? std::min(channel, 1.0f) : 0.0f;
+        const int v = static_cast<int>(std::nearbyint(c * 255.0f));
         out.push_back(kDigits[v >> 4]);
         out.push_back(kDigits[v & 15]);
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -56,7 +57,8 @@ TEST(TQUtility, ColourTexts) {
              Case{Color(1, 1, 1, 1), "FFFFFFFF"},
              Case{Color(1, 0, 0, 0.5f), "FF000080"},  // 127.5: half to even gives 128
              Case{Color(0, 0, 0, 0), "00000000"},
-             Case{Color(2, -1, 0.2f, 1), "FF0033FF"},  // out of range channels clamp
+             Case{Color(2, -1, 0.2f, 1), "FF0033FF"},          // out of range channels clamp
+             Case{Color(std::nanf(""), 1, 1, 1), "00FFFFFF"},  // not a number reads as 0
          })
         EXPECT_EQ(TQUtility::ColorToHex(c.color), c.hex);
 
