@@ -14,6 +14,7 @@
 #include "engine/core/Object.h"
 #include "engine/input/EventData.h"
 #include "engine/input/EventInterfaces.h"
+#include "engine/input/TypeTest.h"
 
 namespace Tolq::Engine::ExecuteEvents {
 
@@ -24,7 +25,7 @@ namespace detail {
 using Probe = bool (*)(Component*);
 template <class T>
 bool Is(Component* c) {
-    return dynamic_cast<T*>(c) != nullptr;
+    return IsA<T>(c);
 }
 
 // The handlers of one object, taken before any runs: a handler may add or remove components.

@@ -41,10 +41,11 @@ bool Collider2D::ChainUnchanged() const {
     if (chainDepth_ < 0 || chainDepth_ > kChainCache) return false;
     if (builtShapeVersion_ != shapeVersion_) return false;
     if (builtBodyGeneration_ != Physics2DWorld::Get().BodyGeneration()) return false;
+    // Walks objects rather than transforms: every step here is inline.
     int i = 0;
-    for (const Transform* t = transform(); t; t = t->parent(), ++i) {
+    for (const GameObject* g = gameObject(); g; g = g->parent(), ++i) {
         if (i >= chainDepth_) return false;
-        if (chainNodes_[i] != t || chainVersions_[i] != t->version()) return false;
+        if (chainNodes_[i] != g || chainVersions_[i] != g->transform()->version()) return false;
     }
     return i == chainDepth_;
 }
@@ -57,10 +58,10 @@ const WorldShape2D& Collider2D::World() const {
 void Collider2D::Rebuild() const {
     const Transform* tr = transform();
     int depth = 0;
-    for (const Transform* t = tr; t; t = t->parent(), ++depth) {
+    for (const GameObject* g = gameObject(); g; g = g->parent(), ++depth) {
         if (depth < kChainCache) {
-            chainNodes_[depth] = t;
-            chainVersions_[depth] = t->version();
+            chainNodes_[depth] = g;
+            chainVersions_[depth] = g->transform()->version();
         }
     }
     chainDepth_ = depth <= kChainCache ? depth : kChainCache + 1;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/input/BaseRaycaster.h"
+#include "engine/math/Math.h"
 
 namespace Tolq::Engine {
 
@@ -35,19 +36,25 @@ private:
     struct Drawn {
         ObjectRef<Graphic> graphic;
         int depth, sortingLayer, sortingOrder;
+        // The rectangle in world space as of this frame: a corner and its two edges.
+        Vector3 corner, edgeX, edgeY, normal;
+        float lenX2, lenY2;
+        bool flat;  // false for a degenerate rectangle
     };
     struct Hit {
         int depth;
         const Drawn* drawn;
     };
     Canvas* canvas() const;
-    // The canvas's graphics in draw order, gathered once per frame.
+    // The canvas's graphics in draw order with their rectangles, gathered once per frame; the
+    // rectangles only pre-select: each candidate is then tested exactly (masks included).
     void Gather(Canvas* root);
-    void Walk(GameObject* go, const Canvas* sortBy);
+    void Walk(GameObject* go, const Canvas* sortBy, const Matrix4& parentWorld);
 
     bool m_IgnoreReversedGraphics = true;
     BlockingObjects m_BlockingObjects = BlockingObjects::None;
     std::vector<Drawn> drawn_;
+    std::vector<const Canvas*> nested_;
     std::vector<Hit> hits_;
     std::int64_t gatheredFrame_ = -1;
 };

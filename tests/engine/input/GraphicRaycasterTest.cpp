@@ -65,6 +65,22 @@ TEST_F(GraphicRaycasterTest, ANestedCanvasThatOverridesSortingRanksByItsOwnOrder
     EXPECT_EQ(FirstDown(UiScreen(0, 0)), "popup");
 }
 
+TEST_F(GraphicRaycasterTest, AGraphicUnderAScaledTurnedParentIsHitWhereItIsDrawn) {
+    Image* panel = MakeImage<void>("panel", nullptr, {100, 0}, {10, 10});
+    panel->transform()->SetLocalScale({2, 2, 1});
+    panel->transform()->SetLocalEulerAngles({0, 0, 90});
+    // Stretched over the 10 × 10 panel and grown by (40, 10): 50 × 20 in the panel, centred 20
+    // to its right; turned upright and doubled, it covers x 80..120 and y -10..90 on the canvas.
+    Image* bar = MakeImage("bar", panel->gameObject(), {20, 0}, {40, 10});
+    bar->rectTransform()->SetAnchorMin({0, 0});
+    bar->rectTransform()->SetAnchorMax({1, 1});
+    Frames(1);
+    EXPECT_EQ(FirstDown(UiScreen(100, 40)), "bar");
+    EXPECT_EQ(FirstDown(UiScreen(115, 88)), "bar");
+    EXPECT_EQ(FirstDown(UiScreen(100, 96)), "");
+    EXPECT_EQ(FirstDown(UiScreen(125, 40)), "");
+}
+
 TEST_F(GraphicRaycasterTest, AnInactiveOrDestroyedGraphicIsNotHit) {
     Image* a = MakeImage("a", nullptr, {0, 0}, {100, 100});
     Image* b = MakeImage("b", nullptr, {0, 0}, {100, 100});

@@ -169,4 +169,32 @@ TEST_F(InputModuleTest, NoTapIsDeliveredTwice) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(InputModuleTest, FramesOfFiveTouchesOverThreeHundredGraphicsAllocateNothing) {
+    for (int p = 0; p < 15; ++p) {
+        Image* panel = MakeImage<void>("panel" + std::to_string(p), nullptr, {0, 0}, {600, 900});
+        for (int i = 0; i < 19; ++i) {
+            Image* img = MakeImage<void>(
+                "g" + std::to_string(i), panel->gameObject(),
+                {(i % 5) * 110.0f - 220, (i / 5) * 200.0f - 300 + p * 3.0f}, {100, 100});
+            if (i % 3 == 0) TQEventTriggerListener::Get(img->gameObject());
+        }
+    }
+    auto cycle = [&] {
+        for (int f = 0; f < 5; ++f) SimulatedInput::TouchDown(f, UiScreen(-220.0f + f * 110, -300));
+        Frames(1);
+        for (int k = 1; k <= 6; ++k) {
+            for (int f = 0; f < 5; ++f)
+                SimulatedInput::TouchMove(f, UiScreen(-220.0f + f * 110, -300.0f + 40 * k));
+            Frames(1);
+        }
+        for (int f = 0; f < 5; ++f) SimulatedInput::TouchUp(f, UiScreen(-220.0f + f * 110, -60));
+        Frames(3);
+    };
+    cycle();  // pointer records, handler lists and the draw list reach their size
+    cycle();
+    TolqTest::AllocationCounter counter;
+    cycle();
+    EXPECT_EQ(counter.Count(), 0u);
+}
+
 }  // namespace
