@@ -125,11 +125,6 @@ int Run(const TolqApp::Options& o, const char* argv0) {
     if (!o.lang.empty()) Platform::SetSystemLanguage(o.lang);
 
     if (o.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-#if defined(__SANITIZE_ADDRESS__)
-    // Under AddressSanitizer with slow unwinding (the test settings), llvmpipe's JIT deadlocks
-    // registering its unwind tables; Mesa's interpreting rasteriser draws the same pictures.
-    if (o.headless) setenv("GALLIUM_DRIVER", "softpipe", 0);
-#endif
     if (!std::getenv("SDL_AUDIODRIVER") && o.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
     // One tap must never arrive twice: no touch events made from the mouse or the reverse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
