@@ -7,6 +7,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Platform.h"
+#include "engine/input/Input.h"
+#include "engine/input/Physics2DRaycaster.h"
 #include "engine/render/Camera.h"
 #include "framework/core/TQEventManager.h"
 #include "framework/core/TQSchedule.h"
@@ -152,4 +154,59 @@ TEST_F(DirectorTest, PauseFocusAndQuitBecomeEvents) {
     loop.NotifyQuit();
     EXPECT_EQ(log.tags, (std::vector<std::string>{"Application_EnterBackground", "Application_EnterForeground",
                                                   "Application_EnterBackground"}));
+}
+
+TEST_F(DirectorTest, BackKeyCallsItsHandlersOnce) {
+    ResourceOverlay cfg(R"({"m_AssemblyName": "Game", "m_LaunchClassName": "NoSuchLaunch"})");
+    EXPECT_THROW(EngineLoop::Get().Startup(""), TQStartupError);
+    Input::ResetForTests();
+    SimulatedInput::KeyDown(KeyCode::Escape);
+    Frames(1);  // no handler: nothing happens
+    SimulatedInput::KeyUp(KeyCode::Escape);
+    Frames(1);
+    int calls = 0;
+    struct Counter {
+        int* n;
+        void Hit() { ++*n; }
+    } counter{&calls};
+    TQDirector::EscapeButtonMethod().Add(Delegate<void()>::Bind<&Counter::Hit>(&counter));
+    SimulatedInput::KeyDown(KeyCode::Escape);
+    Frames(3);  // held down: one call, in the frame it went down
+    EXPECT_EQ(calls, 1);
+    Input::ResetForTests();
+}
+
+TEST_F(DirectorTest, SceneCamerasGetA2DRaycasterUnlessTheyHaveOne) {
+    struct Case {
+        const char* config;
+        bool ownRaycaster;
+        int expectedRaycasters;
+        int expectedLimit;
+    } cases[] = {
+        {R"({"m_AssemblyName": "Game", "m_LaunchClassName": "NoSuchLaunch"})", false, 1, 32},
+        {R"({"m_AssemblyName": "Game", "m_LaunchClassName": "NoSuchLaunch"})", true, 1, 7},
+        {R"({"m_UIEventSystem": false, "m_AssemblyName": "Game", "m_LaunchClassName": "NoSuchLaunch"})", false, 0, 0},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.config);
+        EngineLoop::Get().ResetForTests();
+        TQDirector::ResetForTests();
+        ResourceOverlay cfg(c.config);
+        EXPECT_THROW(EngineLoop::Get().Startup(""), TQStartupError);
+        static bool own;
+        own = c.ownRaycaster;
+        SceneManager::RegisterScene("RayScene", [] {
+            auto* cam = GameObject::Create("Main Camera");
+            cam->SetTag("MainCamera");
+            cam->AddComponent<Camera>();
+            if (own) cam->AddComponent<Physics2DRaycaster>()->SetMaxRayIntersections(7);
+        });
+        SceneManager::LoadScene("RayScene");
+        Frames(1);
+        auto* camGo = GameObject::FindWithTag("MainCamera");
+        ASSERT_NE(camGo, nullptr);
+        auto raycasters = camGo->GetComponents<Physics2DRaycaster>();
+        ASSERT_EQ(static_cast<int>(raycasters.size()), c.expectedRaycasters);
+        if (!raycasters.empty()) EXPECT_EQ(raycasters[0]->maxRayIntersections(), c.expectedLimit);
+    }
 }
