@@ -276,11 +276,11 @@ void ReadFsmVariables(const Json& j, FsmVariables& vars, FsmLoadContext& ctx) {
         ctx.Fail("\"variables\" are written {\"Name\": {\"type\": \"int\", \"value\": 0}, ...}");
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& name = it.key();
-        const Json& spec = it.value();
-        if (!spec.is_object())
+        const Json& decl = it.value();
+        if (!decl.is_object())
             ctx.Fail("variable '" + name + "' must be {\"type\": …, \"value\": …}");
-        OnlyMembers(spec, {"type", "value"}, ctx, ("variable '" + name + "'").c_str());
-        const Json* t = Member(spec, "type");
+        OnlyMembers(decl, {"type", "value"}, ctx, ("variable '" + name + "'").c_str());
+        const Json* t = Member(decl, "type");
         if (!t || !t->is_string()) ctx.Fail("variable '" + name + "' needs a \"type\"");
         auto type = ParseFsmVarType(t->get<std::string>());
         if (!type)
@@ -288,7 +288,7 @@ void ReadFsmVariables(const Json& j, FsmVariables& vars, FsmLoadContext& ctx) {
                      "' (int, float, bool, string, vector3, object, gameObject)");
         if (vars.Find(name)) ctx.Fail("variable '" + name + "' is defined twice");
         FsmVariable& var = vars.Add(name, *type);
-        if (const Json* v = Member(spec, "value")) {
+        if (const Json* v = Member(decl, "value")) {
             ctx.param = "variable " + name;
             ReadVariableValue(*v, var, ctx);
             ctx.param.clear();
