@@ -7,6 +7,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/input/EventData.h"
+#include "engine/input/TypeTest.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -70,9 +71,12 @@ void Physics2DRaycaster::Raycast(const PointerEventData& eventData,
         r.distance = glm::length(r.worldPosition - camPos);
         r.screenPosition = eventData.position();
         r.index = static_cast<float>(results.size());
-        if (auto* sr = go->GetComponent<SpriteRenderer>()) {
+        for (const auto& c : go->components()) {
+            if (c->IsDestroying() || !IsA<SpriteRenderer>(c.get())) continue;
+            const auto* sr = static_cast<const SpriteRenderer*>(c.get());
             r.sortingLayer = sr->sortingLayerID();
             r.sortingOrder = sr->sortingOrder();
+            break;
         }
         results.push_back(std::move(r));
     }

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/input/TypeTest.h"
 
 namespace Tolq {
 
@@ -18,7 +19,9 @@ void TQ2DRaycaster::Raycast(const Engine::PointerEventData& e,
         Engine::RaycastResult& hit = m_RaycastResults[i];
         Engine::GameObject* go = hit.gameObject.Get();
         if (!go) continue;
-        go->GetComponents(m_TQRaycastFilters);
+        for (const auto& c : go->components())
+            if (!c->IsDestroying() && Engine::IsA<ITQRaycastFilter>(c.get()))
+                m_TQRaycastFilters.push_back(dynamic_cast<ITQRaycastFilter*>(c.get()));
         m_Count = static_cast<std::int32_t>(m_TQRaycastFilters.size());
         if (m_Count == 0) {
             hit.index = static_cast<float>(results.size());
