@@ -81,6 +81,24 @@ TEST_F(GraphicRaycasterTest, AGraphicUnderAScaledTurnedParentIsHitWhereItIsDrawn
     EXPECT_EQ(FirstDown(UiScreen(125, 40)), "");
 }
 
+TEST_F(GraphicRaycasterTest, AnOverlayCanvasIsHitInScreenPixelsAndRanksFirst) {
+    GameObject* root = GameObject::CreateWith<RectTransform>("Overlay");
+    auto* overlay = root->AddComponent<Canvas>();
+    overlay->SetRenderMode(RenderMode::ScreenSpaceOverlay);
+    overlay->SetSortingOrder(3);
+    root->AddComponent<GraphicRaycaster>();
+    MakeImage("under", nullptr, {0, 0}, {100, 100});
+    GameObject* go = GameObject::CreateWith<RectTransform>("top", root);
+    auto* rt = static_cast<RectTransform*>(go->transform());
+    rt->SetAnchoredPosition({50, 0});
+    rt->SetSizeDelta({40, 40});
+    go->AddComponent<Image>();
+    go->AddComponent<TolqTest::EventRecorder>();
+    Frames(1);
+    EXPECT_EQ(FirstDown(UiScreen(50, 0)), "top");  // over the camera canvas
+    EXPECT_EQ(FirstDown(UiScreen(25, 0)), "under");
+}
+
 TEST_F(GraphicRaycasterTest, AnInactiveOrDestroyedGraphicIsNotHit) {
     Image* a = MakeImage("a", nullptr, {0, 0}, {100, 100});
     Image* b = MakeImage("b", nullptr, {0, 0}, {100, 100});
