@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the welcome and tutorial scenes that stand in until the meta-game and level flow exist.
+"""Writes the welcome and tutorial scenes that stand in until the meta-game and level flow exist,
+and the input demo scene (buttons, a page view, a bag whose items drag onto scene sprites).
 
 Run from the repository root: python3 tools/scenes/make_placeholder_scenes.py
 """
@@ -106,8 +107,105 @@ def tutorial():
     return {"objects": [camera(), canvas(background() + [hint])]}
 
 
+def ref(path, component=None):
+    r = {"ref": path}
+    if component:
+        r["component"] = component
+    return r
+
+
+def sprite_object(name, sprite, pos, scale, color=None, order=0, children=()):
+    c = {"type": "SpriteRenderer", "sprite": "Img/UI/ui#" + sprite, "sortingOrder": order}
+    if color:
+        c["color"] = color
+    return {"name": name, "transform": {"position": list(pos), "scale": [scale, scale, 1]},
+            "components": [c], "children": list(children)}
+
+
+def input_demo():
+    title = label("Title", "输入演示  Input demo", 44, (0, 500), (600, 70))
+    status = {"name": "StatusCard", "transform": rect((0, 345), (580, 200)),
+              "components": [image("card", raycast=False)],
+              "children": [{"name": "Status", "transform": rect((0, 0), (-30, -20), (0, 0), (1, 1)),
+                            "components": [dict(text("", 24, "#5A3A1EFF"), lineSpacing=1.3,
+                                                horizontalOverflow="Overflow")]}]}
+    tap = button("TapBtn", "btn_green", "点我  Tap", (-180, 185), (220, 84))
+    hold = button("HoldBtn", "btn_orange", "长按  Hold", (60, 185), (220, 84))
+    hold["components"][1]["m_isLongPress"] = True
+    toggle = {"name": "SoundToggle", "transform": rect((240, 185), (84, 84)),
+              "components": [image("round_blue")],
+              "children": [{"name": "Icon", "transform": rect((0, 0), (56, 56)),
+                            "components": [{"type": "Image", "sprite": "Img/UI/ui#icon_sound_on",
+                                            "raycastTarget": False},
+                                           {"type": "TQButtonToggle",
+                                            "m_disableSp": "Img/UI/ui#icon_sound_off"}]}]}
+    # The toggle swaps the icon's picture; the round back only shows where to tap.
+    toggle["components"][0]["raycastTarget"] = False
+    toggle["children"][0]["components"][0]["raycastTarget"] = True
+    page_colours = [("btn_blue", "第一页  Page one"), ("btn_purple", "第二页  Page two"),
+                    ("btn_red", "第三页  Page three")]
+    pages = [{"name": "Page%d" % (i + 1),
+              "transform": rect((520 * i, 0), (500, 200), (0, 0.5), (0, 0.5)),
+              "components": [image(sp, raycast=False)],
+              "children": [label("Label", caption, 36, (0, 0), (460, 60))]}
+             for i, (sp, caption) in enumerate(page_colours)]
+    page_view = {"name": "Pages", "transform": rect((0, 10), (520, 220)),
+                 "components": [image("well"), {"type": "RectMask2D"},
+                                {"type": "TQPageView", "horizontal": True, "vertical": False,
+                                 "content": ref("Canvas/Pages/Content", "RectTransform"),
+                                 "pageIndicator": ref("Canvas/Dots", "TQPageIndicator")}],
+                 "children": [{"name": "Content", "transform": rect((0, 0), (520 * 3, 220)),
+                               "children": pages}]}
+    dots = {"name": "Dots", "transform": dict(rect((0, -120), (300, 40)), scale=[0.35, 0.35, 1]),
+            "components": [{"type": "TQPageIndicator", "defaultState": "Img/UI/ui#star_empty",
+                            "selectedState": "Img/UI/ui#star", "space": 40}]}
+    hint_pages = label("PagesHint", "左右滑动翻页  Swipe to turn pages", 20, (0, -150), (600, 30),
+                       "#FFFFFFCC", shadow=False)
+    hint_world = label("WorldHint", "点灯  Tap the lamp          放入星星  Drop the star here", 20,
+                       (0, -345), (600, 30), "#FFFFFFCC", shadow=False)
+    items = ["star", "icon_book", "icon_bulb", "icon_bolt", "icon_check", "icon_video"]
+    bag_items = [{"name": it.replace("icon_", ""),
+                  "transform": rect((65 + 110 * i, 0), (96, 96), (0, 0.5), (0, 0.5)),
+                  "components": [{"type": "Image", "sprite": "Img/UI/ui#" + it},
+                                 {"type": "ScrollRectDragComponent"}, {"type": "DemoBagItem"}]}
+                 for i, it in enumerate(items)]
+    bag = {"name": "Bag", "transform": rect((0, -440), (560, 120)),
+           "components": [image("well"), {"type": "RectMask2D"},
+                          {"type": "ScrollRect", "horizontal": True, "vertical": False,
+                           "content": ref("Canvas/Bag/Content", "RectTransform"),
+                           "viewport": ref("Canvas/Bag", "RectTransform")}],
+           "children": [{"name": "Content",
+                         "transform": rect((0, 0), (10 + 110 * len(items), 120), (0, 0.5), (0, 0.5),
+                                           (0, 0.5)),
+                         "children": bag_items}]}
+    hint_bag = label("BagHint", "按住物品向上拖出  Hold an item and drag it up", 20, (0, -525),
+                     (600, 30), "#FFFFFFCC", shadow=False)
+    drag_layer = {"name": "DragLayer", "transform": rect((0, 0), (0, 0), (0, 0), (1, 1)),
+                  "components": [{"type": "Canvas", "overrideSorting": True, "sortingOrder": 10}]}
+    board = {"type": "InputDemoBoard",
+             "m_TapBtn": ref("Canvas/TapBtn", "TQButtonScale"),
+             "m_HoldBtn": ref("Canvas/HoldBtn", "TQButtonScale"),
+             "m_SoundToggle": ref("Canvas/SoundToggle/Icon", "TQButtonToggle"),
+             "m_Pages": ref("Canvas/Pages", "TQPageView"),
+             "m_Lamp": ref("Lamp", "SpriteRenderer"),
+             "m_Target": ref("Basket", "DemoDropTarget"),
+             "m_DragLayer": ref("Canvas/DragLayer", "RectTransform"),
+             "m_Status": ref("Canvas/StatusCard/Status", "Text")}
+    ui = canvas(background() + [title, status, tap, hold, toggle, page_view, dots, hint_pages,
+                                hint_world, bag, hint_bag, drag_layer])
+    ui["components"].append(board)
+    lamp = sprite_object("Lamp", "round_orange", (-1.5, -2.45, 0), 1.3,
+                         children=[sprite_object("Bulb", "icon_bulb", (0, 0, 0), 1.0, order=1)])
+    lamp["components"].append({"type": "BoxCollider2D", "size": [0.96, 1.02]})
+    basket = sprite_object("Basket", "round_green", (1.5, -2.45, 0), 1.3,
+                           children=[sprite_object("Mark", "star_empty", (0, 0, 0), 0.6, order=1)])
+    basket["components"] += [{"type": "BoxCollider2D", "size": [0.96, 1.02]},
+                             {"type": "DemoDropTarget", "m_Accepts": "star"}]
+    return {"objects": [camera(), ui, lamp, basket]}
+
+
 def main():
-    for name, scene in (("Welcome", welcome()), ("Level0", tutorial())):
+    for name, scene in (("Welcome", welcome()), ("Level0", tutorial()), ("InputDemo", input_demo())):
         path = os.path.join(OUT, name + ".scene.json")
         with open(path, "w", encoding="utf-8") as f:
             json.dump(scene, f, ensure_ascii=False, indent=1)
