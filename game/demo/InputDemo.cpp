@@ -24,33 +24,43 @@ const Color kLampDim{0.45f, 0.47f, 0.55f, 1.0f};
 }  // namespace
 
 void InputDemoBoard::Start() {
-    if (auto* b = m_TapBtn.Get()) b->onClick.Add(Delegate<void()>::Bind<&InputDemoBoard::onTap>(this));
-    if (auto* b = m_HoldBtn.Get()) b->onLongPress.Add(Delegate<void()>::Bind<&InputDemoBoard::onHold>(this));
+    if (auto* b = m_TapBtn.Get())
+        b->onClick.Add(Delegate<void()>::Bind<&InputDemoBoard::onTap>(this));
+    if (auto* b = m_HoldBtn.Get())
+        b->onLongPress.Add(Delegate<void()>::Bind<&InputDemoBoard::onHold>(this));
     if (auto* t = m_SoundToggle.Get()) {
         m_soundOff = t->isDisable();
         t->onClick.Add(Delegate<void(bool)>::Bind<&InputDemoBoard::onSound>(this));
     }
-    if (auto* p = m_Pages.Get()) p->onPageChange.Add(Delegate<void()>::Bind<&InputDemoBoard::onPage>(this));
+    if (auto* p = m_Pages.Get())
+        p->onPageChange.Add(Delegate<void()>::Bind<&InputDemoBoard::onPage>(this));
     if (auto* lamp = m_Lamp.Get()) {
         lamp->SetColor(kLampDim);
-        TQEventTriggerListener::Get(lamp->gameObject())->OnClick.Add(VoidDelegate1::Bind<&InputDemoBoard::onLamp>(this));
+        TQEventTriggerListener::Get(lamp->gameObject())
+            ->OnClick.Add(VoidDelegate1::Bind<&InputDemoBoard::onLamp>(this));
     }
     if (auto* target = m_Target.Get())
-        target->onTook.Add(Delegate<void(const std::string&)>::Bind<&InputDemoBoard::onTargetTook>(this));
+        target->onTook.Add(
+            Delegate<void(const std::string&)>::Bind<&InputDemoBoard::onTargetTook>(this));
     refresh();
 }
 
 void InputDemoBoard::OnDestroy() {
     // The parts may go first when the scene unloads; only live ones hold our handlers.
-    if (auto* b = m_TapBtn.Get()) b->onClick.Remove(Delegate<void()>::Bind<&InputDemoBoard::onTap>(this));
-    if (auto* b = m_HoldBtn.Get()) b->onLongPress.Remove(Delegate<void()>::Bind<&InputDemoBoard::onHold>(this));
-    if (auto* t = m_SoundToggle.Get()) t->onClick.Remove(Delegate<void(bool)>::Bind<&InputDemoBoard::onSound>(this));
-    if (auto* p = m_Pages.Get()) p->onPageChange.Remove(Delegate<void()>::Bind<&InputDemoBoard::onPage>(this));
+    if (auto* b = m_TapBtn.Get())
+        b->onClick.Remove(Delegate<void()>::Bind<&InputDemoBoard::onTap>(this));
+    if (auto* b = m_HoldBtn.Get())
+        b->onLongPress.Remove(Delegate<void()>::Bind<&InputDemoBoard::onHold>(this));
+    if (auto* t = m_SoundToggle.Get())
+        t->onClick.Remove(Delegate<void(bool)>::Bind<&InputDemoBoard::onSound>(this));
+    if (auto* p = m_Pages.Get())
+        p->onPageChange.Remove(Delegate<void()>::Bind<&InputDemoBoard::onPage>(this));
     if (auto* lamp = m_Lamp.Get())
         if (auto* l = lamp->gameObject()->GetComponent<TQEventTriggerListener>())
             l->OnClick.Remove(VoidDelegate1::Bind<&InputDemoBoard::onLamp>(this));
     if (auto* target = m_Target.Get())
-        target->onTook.Remove(Delegate<void(const std::string&)>::Bind<&InputDemoBoard::onTargetTook>(this));
+        target->onTook.Remove(
+            Delegate<void(const std::string&)>::Bind<&InputDemoBoard::onTargetTook>(this));
 }
 
 std::shared_ptr<DragDataInfo> InputDemoBoard::MakeDrag(GameObject* item) {
@@ -59,7 +69,8 @@ std::shared_ptr<DragDataInfo> InputDemoBoard::MakeDrag(GameObject* item) {
         Log::Error(Cat("InputDemoBoard on '", gameObject()->name(), "': no drag layer"));
         return nullptr;
     }
-    GameObject* go = GameObject::CreateWith<RectTransform>("Drag_" + item->name(), layer->gameObject());
+    GameObject* go =
+        GameObject::CreateWith<RectTransform>("Drag_" + item->name(), layer->gameObject());
     static_cast<RectTransform*>(go->transform())->SetSizeDelta({96, 96});
     auto* image = go->AddComponent<Image>();
     if (auto* source = item->GetComponent<Image>()) image->SetSprite(source->sprite());
@@ -126,9 +137,9 @@ void InputDemoBoard::refresh() {
     const RectTransform* content = pages ? pages->content() : nullptr;
     const int count = content ? static_cast<int>(content->childCount()) : 0;
     const int page = count ? pages->currentPage() + 1 : 0;
-    status->SetText(Cat("点击 Taps: ", m_taps, "     长按 Holds: ", m_holds, "\n",
-                        "声音 Sound: ", m_soundOff ? "关 Off" : "开 On", "     灯 Lamp: ", m_lampTaps, "\n",
-                        "第 ", page, " / ", count, " 页  Page ", page, " of ", count, "\n",
+    status->SetText(Cat("点击 Taps: ", m_taps, "     长按 Holds: ", m_holds, "\n", "声音 Sound: ",
+                        m_soundOff ? "关 Off" : "开 On", "     灯 Lamp: ", m_lampTaps, "\n", "第 ",
+                        page, " / ", count, " 页  Page ", page, " of ", count, "\n",
                         "放对 Dropped: ", m_drops, "     放错 Missed: ", m_misses));
 }
 
@@ -146,14 +157,18 @@ void DemoDragPicture::OnDrop(bool isDrop, const std::shared_ptr<DragDataInfo>&) 
     GameObject::Destroy(gameObject());
 }
 
-void DemoDragPicture::ForceDestroy() { GameObject::Destroy(gameObject()); }
+void DemoDragPicture::ForceDestroy() {
+    GameObject::Destroy(gameObject());
+}
 
 bool DemoDropTarget::DropJudge(const std::shared_ptr<DragDataInfo>& info) {
-    return m_Accepts.empty() || (info->Data.GetKind() == Variant::Kind::String && info->Data.AsString() == m_Accepts);
+    return m_Accepts.empty() ||
+           (info->Data.GetKind() == Variant::Kind::String && info->Data.AsString() == m_Accepts);
 }
 
 void DemoDropTarget::OnDrop(const std::shared_ptr<DragDataInfo>& info) {
-    onTook.Invoke(info->Data.GetKind() == Variant::Kind::String ? info->Data.AsString() : std::string());
+    onTook.Invoke(info->Data.GetKind() == Variant::Kind::String ? info->Data.AsString()
+                                                                : std::string());
 }
 
 }  // namespace Game
@@ -170,7 +185,9 @@ TOLQ_COMPONENT(Game::InputDemoBoard, "InputDemoBoard") {
     t.Field("m_Status", &B::m_Status);
 }
 TOLQ_COMPONENT(Game::DemoBagItem, "DemoBagItem") {}
-TOLQ_COMPONENT(Game::DemoDragPicture, "DemoDragPicture") { t.Base<Tolq::UIDragEntry>(); }
+TOLQ_COMPONENT(Game::DemoDragPicture, "DemoDragPicture") {
+    t.Base<Tolq::UIDragEntry>();
+}
 TOLQ_COMPONENT(Game::DemoDropTarget, "DemoDropTarget") {
     t.Base<Tolq::DropComponent>();
     t.Field("m_Accepts", &Game::DemoDropTarget::m_Accepts);

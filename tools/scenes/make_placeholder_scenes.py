@@ -134,12 +134,12 @@ def input_demo():
     hold["components"][1]["m_isLongPress"] = True
     toggle = {"name": "SoundToggle", "transform": rect((240, 185), (84, 84)),
               "components": [image("round_blue")],
-              "children": [{"name": "Icon", "transform": rect((0, 0), (56, 56)),
+              "children": [{"name": "Icon", "transform": rect((0, 0), (72, 72)),
                             "components": [{"type": "Image", "sprite": "Img/UI/ui#icon_sound_on",
                                             "raycastTarget": False},
                                            {"type": "TQButtonToggle",
                                             "m_disableSp": "Img/UI/ui#icon_sound_off"}]}]}
-    # The toggle swaps the icon's picture; the round back only shows where to tap.
+    # The toggle swaps the icon's picture; the icon covers all but the rim of the round back.
     toggle["components"][0]["raycastTarget"] = False
     toggle["children"][0]["components"][0]["raycastTarget"] = True
     page_colours = [("btn_blue", "第一页  Page one"), ("btn_purple", "第二页  Page two"),

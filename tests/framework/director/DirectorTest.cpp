@@ -207,6 +207,8 @@ TEST_F(DirectorTest, SceneCamerasGetA2DRaycasterUnlessTheyHaveOne) {
         ASSERT_NE(camGo, nullptr);
         auto raycasters = camGo->GetComponents<Physics2DRaycaster>();
         ASSERT_EQ(static_cast<int>(raycasters.size()), c.expectedRaycasters);
-        if (!raycasters.empty()) EXPECT_EQ(raycasters[0]->maxRayIntersections(), c.expectedLimit);
+        if (!raycasters.empty()) {
+            EXPECT_EQ(raycasters[0]->maxRayIntersections(), c.expectedLimit);
+        }
     }
 }

@@ -68,8 +68,7 @@ protected:
     void TearDown() override {
         SimulatedInput::DeclareTouchDevice(true);
         Log::SetSink(sink_);
-        for (auto& l : logs_)
-            EXPECT_EQ(l.find("[ERROR]"), std::string::npos) << l;
+        for (auto& l : logs_) EXPECT_EQ(l.find("[ERROR]"), std::string::npos) << l;
     }
 
     static void Frames(int n) {
@@ -81,7 +80,9 @@ protected:
         const auto slash = path.find('/');
         for (GameObject* r : roots)
             if (r->name() == path.substr(0, slash))
-                return slash == std::string::npos ? r : r->transform()->Find(path.substr(slash + 1))->gameObject();
+                return slash == std::string::npos
+                           ? r
+                           : r->transform()->Find(path.substr(slash + 1))->gameObject();
         return nullptr;
     }
     // Where an object's origin (a UI element's pivot) is on the screen.
@@ -183,7 +184,9 @@ TEST_F(InputDemo, PagesTurnByFlickSlowDragAndDots) {
         Slide(centre, centre + Vector2(c.dx, 0), c.frames);
         Frames(60);
         EXPECT_EQ(pages->currentPage(), c.page);
-        EXPECT_EQ(dots->child(static_cast<std::size_t>(c.page))->GetComponent<Image>()->sprite()->name(), "star");
+        EXPECT_EQ(
+            dots->child(static_cast<std::size_t>(c.page))->GetComponent<Image>()->sprite()->name(),
+            "star");
     }
     // The page glided home: its centre is back under the view's centre.
     EXPECT_NEAR(At("Canvas/Pages/Content/Page2").x, centre.x, 2.0f);
@@ -200,7 +203,8 @@ TEST_F(InputDemo, SceneSpritesTakeTapsAndOnlyTheirOwnDrops) {
     // The lamp is a sprite with a collider: taps reach it through the camera's 2D raycaster.
     Tap(At("Lamp"));
     EXPECT_EQ(board->lampTaps(), 1);
-    EXPECT_NE(Find("Lamp")->GetComponent<SpriteRenderer>()->color(), Color(0.45f, 0.47f, 0.55f, 1.0f));
+    EXPECT_NE(Find("Lamp")->GetComponent<SpriteRenderer>()->color(),
+              Color(0.45f, 0.47f, 0.55f, 1.0f));
 
     // The star pulled up out of the bag, carried to the basket and let go there.
     const Vector2 star = At("Canvas/Bag/Content/star");
@@ -215,7 +219,8 @@ TEST_F(InputDemo, SceneSpritesTakeTapsAndOnlyTheirOwnDrops) {
     ASSERT_TRUE(DragManager::SP()->ActiveDrag());
     ASSERT_EQ(layer->childCount(), 1u);
     for (int i = 1; i <= 10; ++i) {
-        SimulatedInput::TouchMove(0, star + Vector2(0, 80) + (basket - star - Vector2(0, 80)) * (i / 10.0f));
+        SimulatedInput::TouchMove(
+            0, star + Vector2(0, 80) + (basket - star - Vector2(0, 80)) * (i / 10.0f));
         Frames(1);
     }
     // The picture follows the finger.
@@ -283,7 +288,8 @@ TEST_F(InputDemo, AMouseWithoutATouchScreenClicksAndDrags) {
     SimulatedInput::MouseDown(MouseButton::Left);
     Frames(1);
     for (int i = 1; i <= 20; ++i) {
-        SimulatedInput::MouseMove(star + (basket - star) * (i / 20.0f) + Vector2(0, i < 20 ? 80.0f : 0.0f));
+        SimulatedInput::MouseMove(star + (basket - star) * (i / 20.0f) +
+                                  Vector2(0, i < 20 ? 80.0f : 0.0f));
         Frames(1);
     }
     SimulatedInput::MouseUp(MouseButton::Left);
