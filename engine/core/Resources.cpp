@@ -123,7 +123,8 @@ std::vector<std::string> Resources::List(std::string_view folder, std::string_vi
     std::lock_guard lock(db.mutex);
     if (!db.scanned) Scan(db);
     std::vector<std::string> out;
-    std::string prefix = std::string(folder) + "/";
+    // An empty folder lists the whole root.
+    const std::string prefix = folder.empty() ? std::string() : std::string(folder) + "/";
     for (auto& [stem, exts] : db.files)
         if (stem.rfind(prefix, 0) == 0 && exts.count(std::string(ext))) out.push_back(stem);
     return out;

@@ -29,7 +29,7 @@ public:
     static bool Exists(std::string_view path);
     // Text resources: .json, .txt or .bytes (bytes as they are). Empty when missing or refused.
     static std::optional<std::string> LoadText(std::string_view path);
-    // Every resource path below a folder ("Audio") with the given extension.
+    // Every resource path below a folder ("Audio"; "" for all) with the given extension.
     static std::vector<std::string> List(std::string_view folder, std::string_view ext);
 
     // Typed resources, loaded once and shared: T provides

@@ -57,19 +57,26 @@ bool SignVoCfgMgr::Init(const Tolq::TQTextAsset& text) {
     return true;
 }
 
+namespace {
+template <class M>
+std::unique_ptr<Tolq::IConfigManager> Fresh() {
+    return std::make_unique<M>();
+}
+}  // namespace
+
 std::vector<ConfigTable> ConfigTables() {
     return {
-        {LevelVoCfgMgr::kResource, LevelVoCfgMgr::SP()},
-        {TipVoCfgMgr::kResource, TipVoCfgMgr::SP()},
-        {AnswerVoCfgMgr::kResource, AnswerVoCfgMgr::SP()},
-        {SayTextVoCfgMgr::kResource, SayTextVoCfgMgr::SP()},
-        {SayVoCfgMgr::kResource, SayVoCfgMgr::SP()},
-        {ChapterVoCfgMgr::kResource, ChapterVoCfgMgr::SP()},
-        {ChapterStageVoCfgMgr::kResource, ChapterStageVoCfgMgr::SP()},
-        {ZhanvLevelCfgMgr::kResource, ZhanvLevelCfgMgr::SP()},
-        {ZhananLevelCfgMgr::kResource, ZhananLevelCfgMgr::SP()},
-        {ZhanvLevelNameCfgMgr::kResource, ZhanvLevelNameCfgMgr::SP()},
-        {SignVoCfgMgr::kResource, SignVoCfgMgr::SP()},
+        {LevelVoCfgMgr::kResource, LevelVoCfgMgr::SP(), &Fresh<LevelVoCfgMgr>},
+        {TipVoCfgMgr::kResource, TipVoCfgMgr::SP(), &Fresh<TipVoCfgMgr>},
+        {AnswerVoCfgMgr::kResource, AnswerVoCfgMgr::SP(), &Fresh<AnswerVoCfgMgr>},
+        {SayTextVoCfgMgr::kResource, SayTextVoCfgMgr::SP(), &Fresh<SayTextVoCfgMgr>},
+        {SayVoCfgMgr::kResource, SayVoCfgMgr::SP(), &Fresh<SayVoCfgMgr>},
+        {ChapterVoCfgMgr::kResource, ChapterVoCfgMgr::SP(), &Fresh<ChapterVoCfgMgr>},
+        {ChapterStageVoCfgMgr::kResource, ChapterStageVoCfgMgr::SP(), &Fresh<ChapterStageVoCfgMgr>},
+        {ZhanvLevelCfgMgr::kResource, ZhanvLevelCfgMgr::SP(), &Fresh<ZhanvLevelCfgMgr>},
+        {ZhananLevelCfgMgr::kResource, ZhananLevelCfgMgr::SP(), &Fresh<ZhananLevelCfgMgr>},
+        {ZhanvLevelNameCfgMgr::kResource, ZhanvLevelNameCfgMgr::SP(), &Fresh<ZhanvLevelNameCfgMgr>},
+        {SignVoCfgMgr::kResource, SignVoCfgMgr::SP(), &Fresh<SignVoCfgMgr>},
     };
 }
 

@@ -2,6 +2,7 @@
 // The game's table managers, each reached through SP() and loaded once at launch
 // (LoadConfigTables). Lookups answer shared read-only records; take a Clone() to change one.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,9 @@ class BagItemCombineVoCfgMgr
 struct ConfigTable {
     const char* resource;
     Tolq::IConfigManager* manager;
+    // A new, empty manager of the same kind: the content checker loads into it, leaving the
+    // game's own untouched (a manager loads once).
+    std::unique_ptr<Tolq::IConfigManager> (*fresh)();
 };
 // The eleven tables in loading order.
 std::vector<ConfigTable> ConfigTables();
