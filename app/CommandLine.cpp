@@ -16,7 +16,9 @@ bool ParseList(const std::string& s, char sep, int* out, int count) {
     for (int i = 0; i < count; ++i) {
         std::size_t end = s.find(sep, start);
         if ((end == std::string::npos) != (i == count - 1)) return false;
-        if (!ParseInt(s.substr(start, end == std::string::npos ? std::string::npos : end - start), out[i])) return false;
+        if (!ParseInt(s.substr(start, end == std::string::npos ? std::string::npos : end - start),
+                      out[i]))
+            return false;
         start = end + 1;
     }
     return true;
@@ -34,6 +36,8 @@ const char* Usage() {
            "  --safe-area L,T,R,B   safe-area insets in pixels, to try notched screens\n"
            "  --scene NAME          start in this scene instead of the boot scene\n"
            "  --show-panel ID       show the panel with this id once the game is up (repeatable)\n"
+           "  --script FILE         play a QA script (taps, drags, waits, expectations), then "
+           "quit\n"
            "  --assets DIR          folder with project.json and Resources/\n"
            "  --help                this text\n";
 }
@@ -56,7 +60,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         } else if (a == "--frames") {
             auto v = value("--frames");
             if (!v) return std::nullopt;
-            if (!ParseInt(*v, o.frames) || o.frames < 0) { error = "--frames needs a whole number >= 0"; return std::nullopt; }
+            if (!ParseInt(*v, o.frames) || o.frames < 0) {
+                error = "--frames needs a whole number >= 0";
+                return std::nullopt;
+            }
         } else if (a == "--data-dir") {
             auto v = value("--data-dir");
             if (!v) return std::nullopt;
@@ -69,14 +76,20 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             auto v = value("--screen");
             if (!v) return std::nullopt;
             int wh[2];
-            if (!ParseList(*v, 'x', wh, 2) || wh[0] <= 0 || wh[1] <= 0) { error = "--screen needs WxH, e.g. 720x1280"; return std::nullopt; }
+            if (!ParseList(*v, 'x', wh, 2) || wh[0] <= 0 || wh[1] <= 0) {
+                error = "--screen needs WxH, e.g. 720x1280";
+                return std::nullopt;
+            }
             o.screenW = wh[0];
             o.screenH = wh[1];
             o.screenSet = true;
         } else if (a == "--safe-area") {
             auto v = value("--safe-area");
             if (!v) return std::nullopt;
-            if (!ParseList(*v, ',', o.safeArea, 4)) { error = "--safe-area needs L,T,R,B in pixels"; return std::nullopt; }
+            if (!ParseList(*v, ',', o.safeArea, 4)) {
+                error = "--safe-area needs L,T,R,B in pixels";
+                return std::nullopt;
+            }
         } else if (a == "--screenshot") {
             auto v = value("--screenshot");
             if (!v) return std::nullopt;
@@ -89,8 +102,15 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             auto v = value("--show-panel");
             if (!v) return std::nullopt;
             int id = 0;
-            if (!ParseInt(*v, id)) { error = "--show-panel needs a panel id"; return std::nullopt; }
+            if (!ParseInt(*v, id)) {
+                error = "--show-panel needs a panel id";
+                return std::nullopt;
+            }
             o.showPanels.push_back(id);
+        } else if (a == "--script") {
+            auto v = value("--script");
+            if (!v) return std::nullopt;
+            o.script = *v;
         } else if (a == "--scene") {
             auto v = value("--scene");
             if (!v) return std::nullopt;

@@ -8,16 +8,17 @@ namespace TolqApp {
 
 struct Options {
     bool headless = false;
-    int frames = -1;          // quit after this many frames; -1 runs until closed
-    std::string dataDir;      // persistent data folder override
-    std::string lang;         // system language override ("zh-CN", "en", ...)
+    int frames = -1;      // quit after this many frames; -1 runs until closed
+    std::string dataDir;  // persistent data folder override
+    std::string lang;     // system language override ("zh-CN", "en", ...)
     int screenW = 720, screenH = 1280;
     bool screenSet = false;
     int safeArea[4] = {0, 0, 0, 0};  // left, top, right, bottom insets in pixels
-    std::string screenshot;   // PNG written after the last frame
-    std::string assets;       // folder holding project.json and Resources/
-    std::string scene;        // first scene override
-    std::vector<int> showPanels;  // panel ids shown once the first scene is up (QA, screenshots)
+    std::string screenshot;          // PNG written after the last frame
+    std::string assets;              // folder holding project.json and Resources/
+    std::string scene;               // first scene override
+    std::vector<int> showPanels;     // panel ids shown once the first scene is up (QA, screenshots)
+    std::string script;              // QA script played from the first frame (app/Script.h)
     float step = 1.0f / 60.0f;
     bool help = false;
 };

@@ -1,24 +1,26 @@
 // The game executable: window or headless, start-up, the frame loop.
-#include <SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
+#include "app/Script.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
-#include "framework/core/TQEventManager.h"
 #include "engine/render/Renderer.h"
+#include "framework/core/TQEventManager.h"
 
 namespace fs = std::filesystem;
 using namespace Tolq::Engine;
@@ -102,8 +104,12 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
     auto& loop = EngineLoop::Get();
     switch (e.event) {
         // Focus changes come first, so the pause hook sees the new focus.
-        case SDL_WINDOWEVENT_FOCUS_LOST: loop.NotifyFocus(false); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: loop.NotifyFocus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            loop.NotifyFocus(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            loop.NotifyFocus(true);
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
             loop.NotifyFocus(false);
             loop.NotifyPause(true);
@@ -112,11 +118,12 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
             loop.NotifyFocus(true);
             loop.NotifyPause(false);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
-int Run(const TolqApp::Options& o, const char* argv0) {
+int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script) {
     const fs::path assets = FindAssets(o, argv0);
     std::string firstScene = LoadProject(assets);
     if (!o.scene.empty()) firstScene = o.scene;
@@ -151,20 +158,34 @@ int Run(const TolqApp::Options& o, const char* argv0) {
     }
 
     auto& loop = EngineLoop::Get();
+    // A script plays the phone: fingers, not the mouse.
+    if (script) SimulatedInput::DeclareTouchDevice(true);
     loop.Startup(firstScene);
 
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     int frame = 0;
+    int rc = 0;
     bool running = true;
     while (running && !loop.QuitRequested() && (o.frames < 0 || frame < o.frames)) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT) running = false;
-            else if (e.type == SDL_WINDOWEVENT) HandleWindowEvent(e.window);
+            if (e.type == SDL_QUIT)
+                running = false;
+            else if (e.type == SDL_WINDOWEVENT)
+                HandleWindowEvent(e.window);
             Input::HandleSdlEvent(e);
         }
         if (!running) break;
+        if (script) {
+            const auto status = script->Step();
+            if (status == TolqApp::Script::Status::Done) break;
+            if (status == TolqApp::Script::Status::Failed) {
+                std::fprintf(stderr, "tolq-game: script failed: %s\n", script->failure().c_str());
+                rc = 3;
+                break;
+            }
+        }
         float dt = o.step;
         if (!o.headless) {
             Uint64 now = SDL_GetPerformanceCounter();
@@ -182,11 +203,11 @@ int Run(const TolqApp::Options& o, const char* argv0) {
         ++frame;
         // Panels asked for on the command line open once the boot scene has handed over.
         if (frame == 2 && Tolq::TQEventManager::SP())
-            for (int id : o.showPanels) Tolq::TQEventManager::SP()->ExecuteEvent("TQUIShow", {Tolq::Variant(id)});
+            for (int id : o.showPanels)
+                Tolq::TQEventManager::SP()->ExecuteEvent("TQUIShow", {Tolq::Variant(id)});
     }
     loop.NotifyQuit();
     loop.Shutdown();
-    int rc = 0;
     if (!o.screenshot.empty() && !Renderer::SaveScreenshot(o.screenshot)) rc = 1;
     Renderer::Shutdown();
     if (win.gl) SDL_GL_DeleteContext(win.gl);
@@ -209,8 +230,17 @@ int main(int argc, char** argv) {
         std::fputs(TolqApp::Usage(), stdout);
         return 0;
     }
+    std::optional<TolqApp::Script> script;
+    if (!options->script.empty()) {
+        try {
+            script = TolqApp::Script::Load(options->script);
+        } catch (const TolqApp::ScriptError& e) {
+            std::fprintf(stderr, "tolq-game: %s\n", e.what());
+            return 2;
+        }
+    }
     try {
-        return Run(*options, argv[0]);
+        return Run(*options, argv[0], script ? &*script : nullptr);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tolq-game: %s\n", e.what());
         return 1;

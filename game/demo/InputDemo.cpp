@@ -167,6 +167,10 @@ bool DemoDropTarget::DropJudge(const std::shared_ptr<DragDataInfo>& info) {
 }
 
 void DemoDropTarget::OnDrop(const std::shared_ptr<DragDataInfo>& info) {
+    if (SpriteRenderer* shows = m_Shows.Get())
+        if (DragEntryComponent* entry = info->DragEntry.Get())
+            if (auto* image = entry->gameObject()->GetComponent<Image>())
+                shows->SetSprite(image->sprite());
     onTook.Invoke(info->Data.GetKind() == Variant::Kind::String ? info->Data.AsString()
                                                                 : std::string());
 }
@@ -191,4 +195,5 @@ TOLQ_COMPONENT(Game::DemoDragPicture, "DemoDragPicture") {
 TOLQ_COMPONENT(Game::DemoDropTarget, "DemoDropTarget") {
     t.Base<Tolq::DropComponent>();
     t.Field("m_Accepts", &Game::DemoDropTarget::m_Accepts);
+    t.Field("m_Shows", &Game::DemoDropTarget::m_Shows);
 }

@@ -85,10 +85,12 @@ public:
     void ForceDestroy() override;
 };
 
-// A scene sprite (with a 2D collider) that takes items named m_Accepts, or any when empty.
+// A scene sprite (with a 2D collider) that takes items named m_Accepts, or any when empty, and
+// shows the picture of what it took on m_Shows.
 class DemoDropTarget : public Tolq::DropComponent {
 public:
     std::string m_Accepts;
+    Tolq::Engine::ObjectRef<Tolq::Engine::SpriteRenderer> m_Shows;
     Tolq::Multicast<void(const std::string&)> onTook;
 
     bool DropJudge(const std::shared_ptr<Tolq::DragDataInfo>& info) override;

@@ -12,7 +12,8 @@ TEST(Boot, HeadlessRunExitsCleanly) {
 }
 
 TEST(Boot, BadCommandLineIsRefusedWithUsage) {
-    for (auto args : std::vector<std::vector<std::string>>{{"--frames", "x"}, {"--screen", "100"}, {"--nope"}}) {
+    for (auto args : std::vector<std::vector<std::string>>{
+             {"--frames", "x"}, {"--screen", "100"}, {"--nope"}}) {
         auto run = RunGame(args);
         EXPECT_EQ(run.exitCode, 2) << run.output;
         EXPECT_NE(run.output.find("usage: tolq-game"), std::string::npos) << run.output;

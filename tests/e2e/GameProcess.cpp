@@ -17,7 +17,7 @@ namespace TolqTest {
 
 namespace fs = std::filesystem;
 
-GameRun RunGame(const std::vector<std::string>& args, int timeoutSeconds) {
+GameRun RunGame(const std::vector<std::string>& args, int timeoutSeconds, const fs::path& cwd) {
     std::vector<std::string> all = {TOLQ_GAME_EXE, "--headless", "--assets", TOLQ_SOURCE_ASSETS};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -32,6 +32,7 @@ GameRun RunGame(const std::vector<std::string>& args, int timeoutSeconds) {
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
+    if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     pid_t pid = 0;
     int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -46,7 +47,8 @@ GameRun RunGame(const std::vector<std::string>& args, int timeoutSeconds) {
     for (;;) {
         pollfd p{fds[0], POLLIN, 0};
         int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        deadline - std::chrono::steady_clock::now()).count());
+                                        deadline - std::chrono::steady_clock::now())
+                                        .count());
         if (left <= 0) {
             kill(pid, SIGKILL);
             run.output += "\n[killed: timeout]";
@@ -66,7 +68,8 @@ GameRun RunGame(const std::vector<std::string>& args, int timeoutSeconds) {
 
 TempDir::TempDir() {
     std::random_device rd;
-    path_ = fs::temp_directory_path() / ("tolq-e2e-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
+    path_ = fs::temp_directory_path() /
+            ("tolq-e2e-" + std::to_string(getpid()) + "-" + std::to_string(rd()));
     fs::create_directories(path_);
 }
 

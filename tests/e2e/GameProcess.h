@@ -11,8 +11,10 @@ struct GameRun {
     std::string output;  // stdout and stderr together
 };
 
-// Runs tolq-game with the given arguments (plus --headless and the source assets) and waits.
-GameRun RunGame(const std::vector<std::string>& args, int timeoutSeconds = 120);
+// Runs tolq-game with the given arguments (plus --headless and the source assets) and waits;
+// in the folder cwd when one is given (relative paths of the run land there).
+GameRun RunGame(const std::vector<std::string>& args, int timeoutSeconds = 120,
+                const std::filesystem::path& cwd = {});
 
 // A fresh folder under the system temp folder, removed when the object goes.
 class TempDir {

@@ -28,8 +28,8 @@ std::string AppId() {
 nlohmann::json DecryptSave(const fs::path& save) {
     TempDir out;
     const fs::path json = out.path() / "save.json";
-    const std::string cmd = std::string(TOLQ_CIPHER_EXE) + " decrypt --key '" + AppId() + "' '" + save.string() + "' '" +
-                            json.string() + "'";
+    const std::string cmd = std::string(TOLQ_CIPHER_EXE) + " decrypt --key '" + AppId() + "' '" +
+                            save.string() + "' '" + json.string() + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     return nlohmann::json::parse(ReadAll(json));
 }

@@ -200,7 +200,8 @@ def input_demo():
     basket = sprite_object("Basket", "round_green", (1.5, -2.45, 0), 1.3,
                            children=[sprite_object("Mark", "star_empty", (0, 0, 0), 0.6, order=1)])
     basket["components"] += [{"type": "BoxCollider2D", "size": [0.96, 1.02]},
-                             {"type": "DemoDropTarget", "m_Accepts": "star"}]
+                             {"type": "DemoDropTarget", "m_Accepts": "star",
+                              "m_Shows": ref("Basket/Mark", "SpriteRenderer")}]
     return {"objects": [camera(), ui, lamp, basket]}
 
 

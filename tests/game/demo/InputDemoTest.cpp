@@ -229,6 +229,7 @@ TEST_F(InputDemo, SceneSpritesTakeTapsAndOnlyTheirOwnDrops) {
     Frames(2);
     EXPECT_EQ(board->drops(), 1);
     EXPECT_EQ(board->lastDropped(), "star");
+    EXPECT_EQ(Find("Basket/Mark")->GetComponent<SpriteRenderer>()->sprite()->name(), "star");
     EXPECT_FALSE(DragManager::SP()->ActiveDrag());
     EXPECT_EQ(layer->childCount(), 0u);  // the picture went with the drop
     EXPECT_EQ(board->lampTaps(), 1);

@@ -1,0 +1,339 @@
+#include "app/Script.h"
+
+#include <charconv>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "framework/core/TQEventManager.h"
+
+namespace TolqApp {
+
+using namespace Tolq::Engine;
+
+namespace {
+
+constexpr int kFinger = 0;
+
+// Splits a line into words; "double quotes" keep spaces, \" and \\ escape inside them.
+bool Words(const std::string& line, std::vector<std::string>& out, std::string& error) {
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        if (i >= line.size() || line[i] == '#') break;
+        std::string w;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char ch = line[i++];
+                if (ch == '"') {
+                    closed = true;
+                    break;
+                }
+                if (ch == '\\' && i < line.size()) ch = line[i++];
+                w += ch;
+            }
+            if (!closed) {
+                error = "a quoted word is not closed";
+                return false;
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+                w += line[i++];
+        }
+        out.push_back(std::move(w));
+    }
+    return true;
+}
+
+bool Number(const std::string& s, int& v) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+struct Shape {
+    std::size_t minArgs, maxArgs;
+    int numberArg;  // index of a frame count argument, -1 none
+    int defaultFrames;
+};
+
+const std::map<std::string, Shape>& Verbs() {
+    static const std::map<std::string, Shape> verbs{
+        {"wait", {1, 1, 0, 0}},
+        {"wait-scene", {1, 2, 1, 600}},
+        {"wait-object", {1, 2, 1, 600}},
+        {"tap", {1, 1, -1, 0}},
+        {"hold", {2, 2, 1, 0}},
+        {"drag", {2, 3, 2, 20}},
+        {"key", {1, 1, -1, 0}},
+        {"show-panel", {1, 1, 0, 0}},
+        {"expect-text", {2, 2, -1, 0}},
+        {"expect-active", {1, 1, -1, 0}},
+        {"expect-missing", {1, 1, -1, 0}},
+        {"screenshot", {1, 1, -1, 0}},
+        {"log", {1, 1, -1, 0}},
+        {"quit", {0, 0, -1, 0}},
+    };
+    return verbs;
+}
+
+GameObject* FindObject(const std::string& path) {
+    const std::size_t slash = path.find('/');
+    const std::string root = path.substr(0, slash);
+    std::vector<GameObject*> roots;
+    SceneManager::GetRootGameObjects(roots);
+    SceneManager::GetKeptRootGameObjects(roots);
+    for (GameObject* r : roots) {
+        if (r->name() != root || r->IsDestroying()) continue;
+        if (slash == std::string::npos) return r;
+        if (Transform* t = r->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+    }
+    return nullptr;
+}
+
+bool Active(const std::string& path) {
+    GameObject* go = FindObject(path);
+    return go && go->activeInHierarchy();
+}
+
+// Where a target is on the screen, in input coordinates (pixels from the bottom-left corner).
+bool ScreenPoint(const std::string& target, Vector2& out, std::string& error) {
+    const auto screen = Platform::Screen();
+    if (!target.empty() && target[0] == '@') {
+        const std::size_t comma = target.find(',');
+        int x = 0, y = 0;
+        if (comma == std::string::npos || !Number(target.substr(1, comma - 1), x) ||
+            !Number(target.substr(comma + 1), y)) {
+            error = "'" + target + "' is not @x,y";
+            return false;
+        }
+        out = {static_cast<float>(x), static_cast<float>(screen.height - y)};
+        return true;
+    }
+    GameObject* go = FindObject(target);
+    if (!go || !go->activeInHierarchy()) {
+        error = "no active object '" + target + "'";
+        return false;
+    }
+    Vector3 world = go->transform()->position();
+    Camera* camera = Camera::main();
+    if (auto* rect = dynamic_cast<RectTransform*>(go->transform())) {
+        Vector3 corners[4];
+        rect->GetWorldCorners(corners);
+        world = (corners[0] + corners[2]) * 0.5f;  // the middle, whatever the pivot
+        if (auto* canvas = go->GetComponentInParent<Canvas>()) {
+            Canvas* root = canvas->rootCanvas();
+            if (root->renderMode() == RenderMode::ScreenSpaceOverlay) {
+                out = {world.x, world.y};
+                return true;
+            }
+            if (Camera* c = root->eventCamera()) camera = c;
+        }
+    }
+    if (!camera) {
+        error = "no camera shows '" + target + "'";
+        return false;
+    }
+    const Vector3 p = camera->WorldToScreenPoint(world);
+    out = {p.x, p.y};
+    return true;
+}
+
+std::string Texts(GameObject* go) {
+    std::vector<Text*> texts;
+    go->GetComponentsInChildren(texts);
+    std::string all;
+    for (Text* t : texts) {
+        if (!all.empty()) all += " | ";
+        all += "'" + t->text() + "'";
+    }
+    return all.empty() ? "no text" : all;
+}
+
+bool Key(const std::string& name, KeyCode& key) {
+    static const std::map<std::string, KeyCode> keys{{"escape", KeyCode::Escape},
+                                                     {"back", KeyCode::Escape},
+                                                     {"return", KeyCode::Return},
+                                                     {"space", KeyCode::Space}};
+    auto it = keys.find(name);
+    if (it == keys.end()) return false;
+    key = it->second;
+    return true;
+}
+
+}  // namespace
+
+Script Script::Load(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw ScriptError(file.string() + ": cannot be read");
+    Script s;
+    s.file_ = file.string();
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        auto bad = [&](const std::string& what) {
+            return ScriptError(s.file_ + ":" + std::to_string(n) + ": " + what);
+        };
+        std::vector<std::string> words;
+        std::string error;
+        if (!Words(line, words, error)) throw bad(error);
+        if (words.empty()) continue;
+        Command c{words[0], {words.begin() + 1, words.end()}, n, 0};
+        auto it = Verbs().find(c.verb);
+        if (it == Verbs().end()) throw bad("unknown command '" + c.verb + "'");
+        const Shape& shape = it->second;
+        if (c.args.size() < shape.minArgs || c.args.size() > shape.maxArgs)
+            throw bad("'" + c.verb + "' takes " + std::to_string(shape.minArgs) +
+                      (shape.maxArgs > shape.minArgs ? " to " + std::to_string(shape.maxArgs)
+                                                     : std::string()) +
+                      " argument(s)");
+        c.frames = shape.defaultFrames;
+        if (shape.numberArg >= 0 && c.args.size() > static_cast<std::size_t>(shape.numberArg)) {
+            int v = 0;
+            if (!Number(c.args[static_cast<std::size_t>(shape.numberArg)], v) || v < 0)
+                throw bad("'" + c.args[static_cast<std::size_t>(shape.numberArg)] +
+                          "' is not a count");
+            c.frames = v;
+        }
+        KeyCode key{};
+        if (c.verb == "key" && !Key(c.args[0], key)) throw bad("unknown key '" + c.args[0] + "'");
+        s.commands_.push_back(std::move(c));
+    }
+    return s;
+}
+
+Script::Status Script::fail(const Command& c, const std::string& what) {
+    failure_ = file_ + ":" + std::to_string(c.line) + ": " + c.verb + ": " + what;
+    return Status::Failed;
+}
+
+Script::Status Script::Step() {
+    while (next_ < commands_.size()) {
+        Status status = Status::Running;
+        Command& c = commands_[next_];
+        if (phase_ == 0) Tolq::Log::Info("script: line " + std::to_string(c.line) + ": " + c.verb);
+        const bool over = run(c, status);
+        if (status != Status::Running) return status;
+        if (!over) {
+            ++phase_;
+            return Status::Running;
+        }
+        ++next_;
+        phase_ = 0;
+    }
+    return Status::Done;
+}
+
+bool Script::run(Command& c, Status& status) {
+    const std::string& v = c.verb;
+    std::string error;
+    if (v == "wait") return phase_ >= c.frames;
+    if (v == "wait-scene" || v == "wait-object") {
+        const bool there = v == "wait-scene" ? SceneManager::GetActiveScene().name == c.args[0] &&
+                                                   !SceneManager::LoadPending()
+                                             : Active(c.args[0]);
+        if (there) return true;
+        if (phase_ >= c.frames)
+            status = fail(c, "'" + c.args[0] + "' did not come within " + std::to_string(c.frames) +
+                                 " frames");
+        return false;
+    }
+    if (v == "tap" || v == "hold") {
+        // Down in the first frame, up after the hold (a tap lifts in the next frame).
+        const int lift = v == "tap" ? 1 : std::max(1, c.frames);
+        if (phase_ == 0 || phase_ == lift) {
+            Vector2 at;
+            if (!ScreenPoint(c.args[0], at, error)) {
+                status = fail(c, error);
+                return false;
+            }
+            if (phase_ == 0)
+                SimulatedInput::TouchDown(kFinger, at);
+            else
+                SimulatedInput::TouchUp(kFinger, at);
+        }
+        return phase_ > lift;
+    }
+    if (v == "drag") {
+        // The two ends are found once, before the press: the drag itself may move them.
+        Vector2& from = from_;
+        Vector2& to = to_;
+        const int steps = std::max(1, c.frames);
+        if (phase_ == 0) {
+            if (!ScreenPoint(c.args[0], from, error) || !ScreenPoint(c.args[1], to, error)) {
+                status = fail(c, error);
+                return false;
+            }
+            SimulatedInput::TouchDown(kFinger, from);
+        } else if (phase_ <= steps) {
+            SimulatedInput::TouchMove(kFinger,
+                                      from + (to - from) * (static_cast<float>(phase_) / steps));
+        } else if (phase_ == steps + 1) {
+            SimulatedInput::TouchUp(kFinger, to);
+        }
+        return phase_ > steps + 1;
+    }
+    if (v == "key") {
+        KeyCode key{};
+        Key(c.args[0], key);
+        if (phase_ == 0)
+            SimulatedInput::KeyDown(key);
+        else if (phase_ == 1)
+            SimulatedInput::KeyUp(key);
+        return phase_ > 1;
+    }
+    if (v == "show-panel") {
+        if (auto* bus = Tolq::TQEventManager::SP())
+            bus->ExecuteEvent("TQUIShow", {Tolq::Variant(c.frames)});
+        else
+            status = fail(c, "there is no event bus yet");
+        return true;
+    }
+    if (v == "expect-text") {
+        GameObject* go = FindObject(c.args[0]);
+        if (!go)
+            status = fail(c, "no object '" + c.args[0] + "'");
+        else {
+            std::vector<Text*> texts;
+            go->GetComponentsInChildren(texts);
+            bool found = false;
+            for (Text* t : texts) found |= t->text().find(c.args[1]) != std::string::npos;
+            if (!found)
+                status = fail(c, "no text containing '" + c.args[1] + "' on '" + c.args[0] + "' (" +
+                                     Texts(go) + ")");
+        }
+        return true;
+    }
+    if (v == "expect-active") {
+        if (!Active(c.args[0])) status = fail(c, "'" + c.args[0] + "' is not there or not active");
+        return true;
+    }
+    if (v == "expect-missing") {
+        if (Active(c.args[0])) status = fail(c, "'" + c.args[0] + "' is there and active");
+        return true;
+    }
+    if (v == "screenshot") {
+        if (!Renderer::SaveScreenshot(c.args[0], &error)) status = fail(c, error);
+        return true;
+    }
+    if (v == "log") {
+        Tolq::Log::Info(c.args[0]);
+        return true;
+    }
+    // quit
+    status = Status::Done;
+    return true;
+}
+
+}  // namespace TolqApp

@@ -1,0 +1,66 @@
+#pragma once
+// QA scripts: whole-game runs written as text, so demos, QA flows and end-to-end tests read alike
+// and replay exactly. One command per line; '#' starts a comment; words with spaces go in double
+// quotes. Targets are object paths ("Canvas/TapBtn", a root of the active scene or a kept one
+// such as "TQUICanvas/...") or "@x,y" pixels from the screen's top-left corner.
+//
+//   wait N                      N frames
+//   wait-scene NAME [FRAMES]    until NAME is the active scene (default 600 frames at most)
+//   wait-object PATH [FRAMES]   until PATH exists and is active
+//   tap TARGET                  a finger down and up on the target
+//   hold TARGET FRAMES          a finger held on the target
+//   drag FROM TO [FRAMES]       press on FROM, move to TO in FRAMES frames (default 20), lift
+//   key NAME                    press and release a key: escape (the back key), return, space
+//   show-panel ID               publish "TQUIShow" for a panel id
+//   expect-text PATH TEXT       a Text on PATH or below it contains TEXT
+//   expect-active PATH          PATH exists and is active
+//   expect-missing PATH         PATH does not exist or is inactive
+//   screenshot FILE             a PNG of the last drawn frame
+//   log TEXT                    a line in the game's log
+//   quit                        end the run (so does the end of the script)
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace TolqApp {
+
+// A script that cannot be read; the message starts with "file:line:".
+class ScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class Script {
+public:
+    static Script Load(const std::filesystem::path& file);
+
+    enum class Status { Running, Done, Failed };
+    // Called before each frame: gives this frame its input and checks what is expected.
+    Status Step();
+    // "file:line: what went wrong" once Step has answered Failed.
+    const std::string& failure() const { return failure_; }
+
+    struct Command {
+        std::string verb;
+        std::vector<std::string> args;
+        int line = 0;
+        int frames = 0;  // count or timeout, by verb
+    };
+
+private:
+    Status fail(const Command& c, const std::string& what);
+    // True when the command is over; false when it needs the coming frame.
+    bool run(Command& c, Status& status);
+
+    std::string file_;
+    std::vector<Command> commands_;
+    std::size_t next_ = 0;
+    int phase_ = 0;                                // frames spent in the current command
+    Tolq::Engine::Vector2 from_{0, 0}, to_{0, 0};  // a drag's two ends
+    std::string failure_;
+};
+
+}  // namespace TolqApp

@@ -1,0 +1,89 @@
+// QA scripts through the real executable: the committed flows pass, a broken expectation fails
+// the run naming its line, and an unreadable script is refused before the game starts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "e2e/GameProcess.h"
+
+namespace fs = std::filesystem;
+using TolqTest::RunGame;
+using TolqTest::TempDir;
+
+namespace {
+
+const fs::path kScripts = fs::path(TOLQ_SOURCE_TESTS) / "e2e" / "scripts";
+
+bool IsPng(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    char sig[8] = {};
+    in.read(sig, 8);
+    return in && std::string(sig + 1, 3) == "PNG" && fs::file_size(p) > 1000;
+}
+
+}  // namespace
+
+TEST(Script, CommittedFlowsPass) {
+    struct Case {
+        const char* script;
+        std::vector<std::string> args;
+        const char* log;
+    } cases[] = {
+        {"input_demo.tolq", {"--scene", "InputDemo"}, "InputDemo: dropped star"},
+        {"first_run.tolq", {}, "script: line 8: screenshot"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        TempDir data;
+        // Screenshots land beside the run, in its own folder.
+        std::vector<std::string> args{"--data-dir", data.path().string(), "--script",
+                                      (kScripts / c.script).string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto run = RunGame(args, 120, data.path());
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find(c.log), std::string::npos) << run.output;
+        const fs::path shot = data.path() / (fs::path(c.script).stem().string() + ".png");
+        EXPECT_TRUE(IsPng(shot)) << shot;
+    }
+}
+
+TEST(Script, AFailedExpectationEndsTheRunAndNamesItsLine) {
+    TempDir data;
+    const fs::path script = data.path() / "wrong.tolq";
+    std::ofstream(script)
+        << "wait-scene InputDemo\ntap Canvas/TapBtn\nexpect-text Canvas/StatusCard \"Taps: 5\"\n"
+           "tap Canvas/TapBtn\n";
+    auto run = RunGame(
+        {"--scene", "InputDemo", "--data-dir", data.path().string(), "--script", script.string()});
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_NE(run.output.find("wrong.tolq:3: expect-text: no text containing 'Taps: 5'"),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("script: line 4"), std::string::npos)
+        << "the run stops at the failure";
+}
+
+TEST(Script, UnreadableScriptsAreRefusedWithTheirLine) {
+    TempDir data;
+    struct Case {
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"wait 2\nfly away\n", "bad.tolq:2: unknown command 'fly'"},
+        {"wait\n", "bad.tolq:1: 'wait' takes 1 argument(s)"},
+        {"# fine\nwait -3\n", "bad.tolq:2: '-3' is not a count"},
+        {"expect-text Canvas \"open\n", "bad.tolq:1: a quoted word is not closed"},
+        {"key f13\n", "bad.tolq:1: unknown key 'f13'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const fs::path script = data.path() / "bad.tolq";
+        std::ofstream(script) << c.text;
+        auto run = RunGame({"--data-dir", data.path().string(), "--script", script.string()});
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(data.path() / "UserData.tolq"))
+            << "refused before the game started";
+    }
+}
