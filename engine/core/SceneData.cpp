@@ -220,6 +220,8 @@ Json Parse(std::string_view text, const std::string& file) {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
         throw SceneDataError(file + ": broken JSON at byte " + std::to_string(e.byte) + ": " + e.what());
+    } catch (const Json::exception& e) {  // a number too large for a double, and the like
+        throw SceneDataError(file + ": broken JSON: " + e.what());
     }
 }
 

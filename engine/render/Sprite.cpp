@@ -39,7 +39,7 @@ void ReadSpriteSettings(const json& j, Vector2& pivot, Vector4& border, float& p
 json ParseFile(const std::filesystem::path& file) {
     try {
         return json::parse(Resources::ReadFile(file));
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // broken text, or a number too large for a double
         throw std::runtime_error(file.string() + ": broken JSON: " + e.what());
     }
 }

@@ -98,6 +98,9 @@ TEST_F(SceneTest, BrokenDataNamesFileObjectAndField) {
         EXPECT_TRUE(roots.empty()) << "a failed load leaves nothing behind";
     }
     EXPECT_THROW(SceneData::Parse("{\"name\": ", "broken.json"), SceneDataError);
+    // A number too large for a double is broken input too, not a crash.
+    EXPECT_THROW(SceneData::Parse("{\"objects\": [{\"transform\": {\"position\": [1e999, 0, 0]}}]}", "huge.json"),
+                 SceneDataError);
 }
 
 TEST_F(SceneTest, ResourcePathsThatLeaveTheRootAreRefused) {

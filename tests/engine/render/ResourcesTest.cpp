@@ -87,6 +87,7 @@ TEST_F(ResourceTest, BrokenAtlasesNameTheFileAndTheEntry) {
          "sprite 'x': \"rect\" must be an array of 4 numbers"},
         {R"({"sprites": []})", "an atlas needs \"sprites\""},
         {R"({"sprites": {)", "broken JSON"},
+        {R"({"sprites": {"x": {"rect": [0, 0, 1e999, 1]}}})", "broken JSON"},
         {R"({"texture": "Img/none", "sprites": {}})", "no picture 'Img/none'"},
     };
     for (auto& c : cases) {
