@@ -243,8 +243,13 @@ bool Script::run(Command& c, Status& status) {
         const bool there = v == "wait-scene" ? SceneManager::GetActiveScene().name == c.args[0] &&
                                                    !SceneManager::LoadPending()
                                              : Active(c.args[0]);
-        if (there) return true;
-        if (phase_ >= c.frames)
+        // Once there, one more frame: a new scene's objects start and lay out in their first.
+        if (there && seenAt_ < 0) seenAt_ = phase_;
+        if (there && phase_ > seenAt_) {
+            seenAt_ = -1;
+            return true;
+        }
+        if (!there && phase_ >= c.frames)
             status = fail(c, "'" + c.args[0] + "' did not come within " + std::to_string(c.frames) +
                                  " frames");
         return false;

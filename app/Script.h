@@ -5,8 +5,9 @@
 // such as "TQUICanvas/...") or "@x,y" pixels from the screen's top-left corner.
 //
 //   wait N                      N frames
-//   wait-scene NAME [FRAMES]    until NAME is the active scene (default 600 frames at most)
-//   wait-object PATH [FRAMES]   until PATH exists and is active
+//   wait-scene NAME [FRAMES]    until NAME is the active scene and has run a frame (at most
+//                               600 frames unless given)
+//   wait-object PATH [FRAMES]   until PATH exists, is active and has run a frame
 //   tap TARGET                  a finger down and up on the target
 //   hold TARGET FRAMES          a finger held on the target
 //   drag FROM TO [FRAMES]       press on FROM, move to TO in FRAMES frames (default 20), lift
@@ -59,6 +60,7 @@ private:
     std::vector<Command> commands_;
     std::size_t next_ = 0;
     int phase_ = 0;                                // frames spent in the current command
+    int seenAt_ = -1;                              // the frame a wait's condition first held
     Tolq::Engine::Vector2 from_{0, 0}, to_{0, 0};  // a drag's two ends
     std::string failure_;
 };

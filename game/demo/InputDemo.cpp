@@ -8,8 +8,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/core/TQEventManager.h"
+#include "framework/director/TQDirector.h"
 #include "framework/input/TQEventTriggerListener.h"
 #include "framework/input/TQPageView.h"
+#include "framework/ui/TQUIEvent.h"
 #include "framework/ui/buttons/TQButtonScale.h"
 #include "framework/ui/buttons/TQButtonToggle.h"
 
@@ -175,6 +178,29 @@ void DemoDropTarget::OnDrop(const std::shared_ptr<DragDataInfo>& info) {
                                                                 : std::string());
 }
 
+void DemoNavButton::Start() {
+    auto* button = gameObject()->GetComponent<TQButtonScale>();
+    if (!button) {
+        Log::Error(Cat("DemoNavButton on '", gameObject()->PathFrom(),
+                       "': no TQButtonScale on the object"));
+        return;
+    }
+    button->onClick.Add(Delegate<void()>::Bind<&DemoNavButton::onClick>(this));
+}
+
+void DemoNavButton::OnDestroy() {
+    if (auto* button = gameObject()->GetComponent<TQButtonScale>())
+        button->onClick.Remove(Delegate<void()>::Bind<&DemoNavButton::onClick>(this));
+}
+
+void DemoNavButton::onClick() {
+    if (m_ShowPanel != 0)
+        if (auto* bus = TQEventManager::SP())
+            bus->ExecuteEvent(TQUIEvent::UIShow, {Variant(m_ShowPanel)});
+    if (!m_LoadScene.empty())
+        if (auto* director = TQDirector::SP()) director->LoadScene(m_LoadScene);
+}
+
 }  // namespace Game
 
 TOLQ_COMPONENT(Game::InputDemoBoard, "InputDemoBoard") {
@@ -189,6 +215,10 @@ TOLQ_COMPONENT(Game::InputDemoBoard, "InputDemoBoard") {
     t.Field("m_Status", &B::m_Status);
 }
 TOLQ_COMPONENT(Game::DemoBagItem, "DemoBagItem") {}
+TOLQ_COMPONENT(Game::DemoNavButton, "DemoNavButton") {
+    t.Field("m_LoadScene", &Game::DemoNavButton::m_LoadScene);
+    t.Field("m_ShowPanel", &Game::DemoNavButton::m_ShowPanel);
+}
 TOLQ_COMPONENT(Game::DemoDragPicture, "DemoDragPicture") {
     t.Base<Tolq::UIDragEntry>();
 }

@@ -97,4 +97,18 @@ public:
     void OnDrop(const std::shared_ptr<Tolq::DragDataInfo>& info) override;
 };
 
+// On a TQButtonScale of the stand-in scenes (welcome, tutorial): a click loads m_LoadScene or
+// shows the panel m_ShowPanel, until the real screens take their place.
+class DemoNavButton : public Tolq::Engine::Component {
+public:
+    std::string m_LoadScene;
+    std::int32_t m_ShowPanel = 0;
+
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void onClick();
+};
+
 }  // namespace Game

@@ -31,7 +31,7 @@ TEST(Script, CommittedFlowsPass) {
         const char* log;
     } cases[] = {
         {"input_demo.tolq", {"--scene", "InputDemo"}, "InputDemo: dropped star"},
-        {"first_run.tolq", {}, "script: line 8: screenshot"},
+        {"first_run.tolq", {}, "script: line 20: wait-scene"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

@@ -39,9 +39,19 @@ def label(name, s, size, pos, box, color="#FFFFFFFF", shadow=True):
     return {"name": name, "transform": rect(pos, box), "children": children}
 
 
-def button(name, sprite, caption, pos, size=(360, 96)):
+def nav(scene=None, panel=None):
+    """Until the real screens exist, stand-in buttons load a scene or show a panel."""
+    n = {"type": "DemoNavButton"}
+    if scene:
+        n["m_LoadScene"] = scene
+    if panel:
+        n["m_ShowPanel"] = panel
+    return n
+
+
+def button(name, sprite, caption, pos, size=(360, 96), goes=None):
     return {"name": name, "transform": rect(pos, size),
-            "components": [image(sprite), {"type": "TQButtonScale"}],
+            "components": [image(sprite), {"type": "TQButtonScale"}] + ([goes] if goes else []),
             "children": [label("Label", caption, 34, (0, 4), (size[0] - 20, size[1] - 10))]}
 
 
@@ -81,12 +91,12 @@ def welcome():
                label("Tagline", "点一点，拖一拖，找出真相  ·  Tap, drag, find the truth", 20, (0, -95),
                      (500, 40), "#8A6A4AFF", shadow=False)]}
     buttons = [
-        button("StoryModeBtn", "btn_green", "故事模式  Story", (0, -40)),
-        button("PuzzleModeBtn", "btn_orange", "闯关模式  Levels", (0, -160)),
-        button("SignBtn", "btn_blue", "每日签到  Daily", (0, -280)),
+        button("StoryModeBtn", "btn_green", "故事模式  Story", (0, -40), goes=nav(scene="DemoLevel")),
+        button("PuzzleModeBtn", "btn_orange", "闯关模式  Levels", (0, -160), goes=nav(scene="InputDemo")),
+        button("SignBtn", "btn_blue", "每日签到  Daily", (0, -280), goes=nav(panel=16)),
     ]
     gear = {"name": "SetUpBtn", "transform": rect((-60, -60), (84, 84), (1, 1), (1, 1)),
-            "components": [image("round_blue"), {"type": "TQButtonScale"}],
+            "components": [image("round_blue"), {"type": "TQButtonScale"}, nav(panel=7)],
             "children": [{"name": "Icon", "transform": rect((0, 0), (52, 52)),
                           "components": [{"type": "Image", "sprite": "Img/UI/ui#icon_gear",
                                           "raycastTarget": False}]}]}
@@ -103,7 +113,7 @@ def tutorial():
                 label("Body", "点击场景中的物品拾取，拖到目标上使用。", 24, (0, 20), (500, 50), "#6A4A2AFF", shadow=False),
                 label("BodyEn", "Tap things to pick them up; drag them onto a target.", 20, (0, -25), (480, 40),
                       "#8A6A4AFF", shadow=False),
-                button("OkBtn", "btn_green", "知道了  OK", (0, -110), (260, 84))]}
+                button("OkBtn", "btn_green", "知道了  OK", (0, -110), (260, 84), goes=nav(scene="Welcome"))]}
     return {"objects": [camera(), canvas(background() + [hint])]}
 
 
@@ -124,6 +134,11 @@ def sprite_object(name, sprite, pos, scale, color=None, order=0, children=()):
 
 def input_demo():
     title = label("Title", "输入演示  Input demo", 44, (0, 500), (600, 70))
+    home = {"name": "HomeBtn", "transform": rect((56, -56), (76, 76), (0, 1), (0, 1)),
+            "components": [image("round_orange"), {"type": "TQButtonScale"}, nav(scene="Welcome")],
+            "children": [{"name": "Icon", "transform": rect((0, 0), (48, 48)),
+                          "components": [{"type": "Image", "sprite": "Img/UI/ui#icon_home",
+                                          "raycastTarget": False}]}]}
     status = {"name": "StatusCard", "transform": rect((0, 345), (580, 200)),
               "components": [image("card", raycast=False)],
               "children": [{"name": "Status", "transform": rect((0, 0), (-30, -20), (0, 0), (1, 1)),
@@ -191,7 +206,7 @@ def input_demo():
              "m_Target": ref("Basket", "DemoDropTarget"),
              "m_DragLayer": ref("Canvas/DragLayer", "RectTransform"),
              "m_Status": ref("Canvas/StatusCard/Status", "Text")}
-    ui = canvas(background() + [title, status, tap, hold, toggle, page_view, dots, hint_pages,
+    ui = canvas(background() + [title, home, status, tap, hold, toggle, page_view, dots, hint_pages,
                                 hint_world, bag, hint_bag, drag_layer])
     ui["components"].append(board)
     lamp = sprite_object("Lamp", "round_orange", (-1.5, -2.45, 0), 1.3,
