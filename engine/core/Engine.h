@@ -82,4 +82,4 @@ private:
 // Registers a static function the engine calls once before the first scene loads.
 #define TOLQ_STARTUP_HOOK(fn)                                                          \
     static const bool TOLQ_CAT(tolq_startup_hook_, __LINE__) =                         \
-        (::Tolq::Engine::EngineLoop::RegisterStartupHook(&fn), true)
+        (::Tolq::Engine::EngineLoop::RegisterStartupHook(&(fn)), true)
