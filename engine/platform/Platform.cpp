@@ -64,7 +64,8 @@ fs::path PersistentDataPath() {
     if (s.dataPath.empty()) {
         const char* xdg = std::getenv("XDG_DATA_HOME");
         const char* home = std::getenv("HOME");
-        fs::path base = xdg && *xdg ? fs::path(xdg) : fs::path(home ? home : "/tmp") / ".local/share";
+        fs::path base =
+            xdg && *xdg ? fs::path(xdg) : fs::path(home ? home : "/tmp") / ".local/share";
         s.dataPath = base / s.appId;
     }
     std::error_code ec;
@@ -77,8 +78,12 @@ void SetPersistentDataPath(const fs::path& dir) {
     S().dataPath = dir;
 }
 
-const std::string& ApplicationIdentifier() { return S().appId; }
-void SetApplicationIdentifier(std::string id) { S().appId = std::move(id); }
+const std::string& ApplicationIdentifier() {
+    return S().appId;
+}
+void SetApplicationIdentifier(std::string id) {
+    S().appId = std::move(id);
+}
 
 std::string BuildSetting(std::string_view key) {
     std::lock_guard lock(S().mutex);
@@ -106,16 +111,23 @@ std::string SystemLanguage() {
     return "en-US";
 }
 
-void SetSystemLanguage(std::string code) { S().language = std::move(code); }
+void SetSystemLanguage(std::string code) {
+    S().language = std::move(code);
+}
 
-ScreenSize Screen() { return S().screen; }
-void SetScreen(int width, int height) { S().screen = {width, height}; }
+ScreenSize Screen() {
+    return S().screen;
+}
+void SetScreen(int width, int height) {
+    S().screen = {width, height};
+}
 
 Rect SafeArea() {
     auto& s = S();
     const float l = static_cast<float>(s.insets[0]), t = static_cast<float>(s.insets[1]);
     const float r = static_cast<float>(s.insets[2]), b = static_cast<float>(s.insets[3]);
-    return Rect(l, b, static_cast<float>(s.screen.width) - l - r, static_cast<float>(s.screen.height) - t - b);
+    return Rect(l, b, static_cast<float>(s.screen.width) - l - r,
+                static_cast<float>(s.screen.height) - t - b);
 }
 
 void SetSafeAreaInsets(int left, int top, int right, int bottom) {
@@ -126,8 +138,12 @@ void SetSafeAreaInsets(int left, int top, int right, int bottom) {
     s.insets[3] = bottom;
 }
 
-bool IsReachableViaLocalArea() { return S().lan; }
-void SetReachableViaLocalArea(bool lan) { S().lan = lan; }
+bool IsReachableViaLocalArea() {
+    return S().lan;
+}
+void SetReachableViaLocalArea(bool lan) {
+    S().lan = lan;
+}
 
 bool OpenURL(std::string_view url) {
     auto lower = std::string(url.substr(0, 8));
@@ -151,8 +167,12 @@ bool OpenURL(std::string_view url) {
     return true;
 }
 
-const std::string& LastOpenedURL() { return S().lastUrl; }
-void SetOpenUrlEnabled(bool enabled) { S().openUrls = enabled; }
+const std::string& LastOpenedURL() {
+    return S().lastUrl;
+}
+void SetOpenUrlEnabled(bool enabled) {
+    S().openUrls = enabled;
+}
 
 std::optional<std::string> ReadFile(const fs::path& file, std::string* error) {
     std::ifstream in(file, std::ios::binary);
@@ -174,16 +194,18 @@ bool FileExists(const fs::path& file) {
     return fs::is_regular_file(file, ec);
 }
 
-void SetWriteFault(WriteStep failAfter) { S().fault = failAfter; }
+void SetWriteFault(WriteStep failAfter) {
+    S().fault = failAfter;
+}
 
-bool WriteFileAtomic(const fs::path& file, std::string_view data, std::string* error) {
+bool WriteFileAtomic(const fs::path& file, std::string_view data, std::string* error, bool shared) {
     const WriteStep fault = S().fault;
     const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
     std::error_code ec;
     fs::create_directories(dir, ec);
     fs::path tmp = file;
     tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, shared ? 0644 : 0600);
     if (fd < 0) {
         if (error) *error = Errno("cannot create", tmp);
         return false;
@@ -200,7 +222,11 @@ bool WriteFileAtomic(const fs::path& file, std::string_view data, std::string* e
         }
         done += static_cast<std::size_t>(n);
     }
-    if (fault == WriteStep::AfterTempWrite) { ::close(fd); if (error) *error = "fault injected"; return false; }
+    if (fault == WriteStep::AfterTempWrite) {
+        ::close(fd);
+        if (error) *error = "fault injected";
+        return false;
+    }
     if (::fsync(fd) != 0) {
         if (error) *error = Errno("cannot sync", tmp);
         ::close(fd);
@@ -208,13 +234,19 @@ bool WriteFileAtomic(const fs::path& file, std::string_view data, std::string* e
         return false;
     }
     ::close(fd);
-    if (fault == WriteStep::AfterTempSync) { if (error) *error = "fault injected"; return false; }
+    if (fault == WriteStep::AfterTempSync) {
+        if (error) *error = "fault injected";
+        return false;
+    }
     if (::rename(tmp.c_str(), file.c_str()) != 0) {
         if (error) *error = Errno("cannot replace", file);
         ::unlink(tmp.c_str());
         return false;
     }
-    if (fault == WriteStep::AfterRename) { if (error) *error = "fault injected"; return false; }
+    if (fault == WriteStep::AfterRename) {
+        if (error) *error = "fault injected";
+        return false;
+    }
     return SyncPath(dir, true, error);
 }
 

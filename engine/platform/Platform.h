@@ -51,8 +51,11 @@ void SetOpenUrlEnabled(bool enabled);
 
 // Whole-file I/O. WriteFileAtomic writes a temporary file in the same folder, flushes and syncs
 // it, renames it over the target and syncs the folder, so a crash leaves the old or the new file.
-std::optional<std::string> ReadFile(const std::filesystem::path& file, std::string* error = nullptr);
-bool WriteFileAtomic(const std::filesystem::path& file, std::string_view data, std::string* error = nullptr);
+// Files are private to the user unless shared is set (pictures, which the umask then limits).
+std::optional<std::string> ReadFile(const std::filesystem::path& file,
+                                    std::string* error = nullptr);
+bool WriteFileAtomic(const std::filesystem::path& file, std::string_view data,
+                     std::string* error = nullptr, bool shared = false);
 bool FileExists(const std::filesystem::path& file);
 
 // Fault injection for tests of the atomic write: the write stops after the given step.

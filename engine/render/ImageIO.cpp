@@ -66,7 +66,7 @@ bool Save(const std::string& bytes, const std::string& path, std::string* error,
         return false;
     }
     std::string err;
-    if (!Platform::WriteFileAtomic(path, bytes, &err)) {
+    if (!Platform::WriteFileAtomic(path, bytes, &err, /*shared=*/true)) {
         Log::Error(Cat("cannot write ", path, ": ", err));
         if (error) *error = err;
         return false;

@@ -1,4 +1,6 @@
 // Pictures, atlases, materials and their scene-data paths, from a resource folder made per test.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneData.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
@@ -203,6 +206,20 @@ TEST(ImageIOTest, JpegAndPngEncodeWhatTheyAreGiven) {
     std::ofstream(file) << "x";
     EXPECT_FALSE(ImageIO::SaveJPG(t, file + "/x.jpg", 100, &err));
     EXPECT_FALSE(err.empty());
+    // Pictures are for sharing; other atomic writes (the save) stay private.
+    const mode_t old = ::umask(022);
+    const fs::path shot = fs::path(::testing::TempDir()) / "tolq_shared.png";
+    const fs::path secret = fs::path(::testing::TempDir()) / "tolq_private.bin";
+    EXPECT_TRUE(ImageIO::SavePNG(t, shot.string()));
+    EXPECT_TRUE(Platform::WriteFileAtomic(secret, "x"));
+    ::umask(old);
+    EXPECT_EQ(fs::status(shot).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                  fs::perms::others_read);
+    EXPECT_EQ(fs::status(secret).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    fs::remove(shot);
+    fs::remove(secret);
 }
 
 }  // namespace
