@@ -38,7 +38,7 @@ void TQDirector::Initialize() {
     root->m_Director = director;
     director->m_Root = root;
     // The pointer input module rides on the host object (its event system comes with it).
-    director->m_TQInputModule = host->AddComponent<TQInputModule>();
+    director->m_TQInputModule = host->AddComponent<Tolq::TQInputModule>();
     host->SetHideInHierarchy(true);
     GameObject::DontDestroyOnLoad(host);
     s_instance = director;
@@ -61,22 +61,25 @@ void TQDirector::_init() {
     launch->StartUp();
 }
 
-TQDirector::Fit TQDirector::CalculateScreenAdaptation(ScreenAdaptationEnum rule, Vector2 reference, int screenW,
-                                                      int screenH) {
+TQDirector::Fit TQDirector::CalculateScreenAdaptation(ScreenAdaptationEnum rule, Vector2 reference,
+                                                      int screenW, int screenH) {
     const float W = static_cast<float>(screenW), H = static_cast<float>(screenH);
     const float a = H / W;
     const float RX = reference.x, RY = reference.y;
     bool byWidth;
-    if (rule == ScreenAdaptationEnum::FixWidth) byWidth = !(RX / a > RY);
-    else byWidth = RY / a < RX;
+    if (rule == ScreenAdaptationEnum::FixWidth)
+        byWidth = !(RX / a > RY);
+    else
+        byWidth = RY / a < RX;
     if (byWidth) return {0.0f, RX / W, (a * RX) / 200.0f};
     return {1.0f, RY / H, RY / 200.0f};
 }
 
 void TQDirector::_calculateScreenAdaptation() {
     const auto screen = Platform::Screen();
-    Fit f = CalculateScreenAdaptation(m_EngineConfig->ScreenAdaptationEnum(), m_EngineConfig->ReferenceResolution(),
-                                      screen.width, screen.height);
+    Fit f = CalculateScreenAdaptation(m_EngineConfig->ScreenAdaptationEnum(),
+                                      m_EngineConfig->ReferenceResolution(), screen.width,
+                                      screen.height);
     m_MatchWidthOrHeight = f.matchWidthOrHeight;
     m_UIScale = f.uiScale;
     m_CameraSize = f.cameraSize;
@@ -89,7 +92,8 @@ void TQDirector::_createUICanvas() {
     auto* canvas = go->GetComponent<TQUICanvas>();
     if (!canvas) {
         GameObject::DestroyImmediate(go);
-        throw std::runtime_error("TQDirector: TQUICanvas.prefab.json: the root has no TQUICanvas component");
+        throw std::runtime_error(
+            "TQDirector: TQUICanvas.prefab.json: the root has no TQUICanvas component");
     }
     GameObject::DontDestroyOnLoad(go);
     m_TQUICanvas = canvas;
@@ -120,15 +124,21 @@ void TQDirector::_onActiveSceneChanged(const Scene& /*cur*/, const Scene& next) 
     if (!SceneIsReadyMethod().Empty()) SceneIsReadyMethod().Invoke();
 }
 
-Camera* TQDirector::MainCamera() const { return static_cast<Camera*>(m_MainCamera.Get()); }
-
-TQInputModule* TQDirector::GetTQInputModule() const {
-    return static_cast<TQInputModule*>(m_TQInputModule.Get());
+Camera* TQDirector::MainCamera() const {
+    return static_cast<Camera*>(m_MainCamera.Get());
 }
 
-TQUICanvas* TQDirector::GetTQUICanvas() const { return static_cast<TQUICanvas*>(m_TQUICanvas.Get()); }
+Tolq::TQInputModule* TQDirector::TQInputModule() const {
+    return static_cast<Tolq::TQInputModule*>(m_TQInputModule.Get());
+}
 
-void TQDirector::LoadScene(const std::string& sceneName) { SceneManager::LoadScene(sceneName); }
+TQUICanvas* TQDirector::GetTQUICanvas() const {
+    return static_cast<TQUICanvas*>(m_TQUICanvas.Get());
+}
+
+void TQDirector::LoadScene(const std::string& sceneName) {
+    SceneManager::LoadScene(sceneName);
+}
 
 RoutineHandle TQDirector::StartRoutine(Routine routine, std::string_view methodName) {
     return m_Root ? m_Root->StartRoutine(std::move(routine), methodName) : 0;
@@ -173,8 +183,10 @@ void TQDirector::TQDirectorGo::checkEscapeButton() {
 
 void TQDirector::TQDirectorGo::OnApplicationPause(bool pause) {
     const bool focus = EngineLoop::Get().HasFocus();
-    if (focus && !pause) TQEventManager::SP()->ExecuteEvent(Application_EnterForeground, Args{});
-    else if (!focus && pause) TQEventManager::SP()->ExecuteEvent(Application_EnterBackground, Args{});
+    if (focus && !pause)
+        TQEventManager::SP()->ExecuteEvent(Application_EnterForeground, Args{});
+    else if (!focus && pause)
+        TQEventManager::SP()->ExecuteEvent(Application_EnterBackground, Args{});
 }
 
 void TQDirector::TQDirectorGo::OnApplicationQuit() {

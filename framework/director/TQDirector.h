@@ -25,7 +25,8 @@ class TQDirector {
 public:
     static constexpr const char* Application_EnterBackground = "Application_EnterBackground";
     static constexpr const char* Application_EnterForeground = "Application_EnterForeground";
-    static constexpr const char* TQUICanavsSortingLayer = "TQUILayer";
+    // Kept for code that reads it here; the name belongs to the engine configuration.
+    static constexpr const char* TQUICanavsSortingLayer = TQEngineConfig::TQUICanavsSortingLayer;
 
     // The host component on the hidden persistent object "TQDirectorGo".
     class TQDirectorGo : public Engine::Component {
@@ -53,7 +54,7 @@ public:
     float UIScale() const { return m_UIScale; }
     float CameraSize() const { return m_CameraSize; }
     Engine::Camera* MainCamera() const;
-    TQInputModule* GetTQInputModule() const;
+    Tolq::TQInputModule* TQInputModule() const;
     TQUICanvas* GetTQUICanvas() const;
     const Engine::Scene& CurScene() const { return m_curScene; }
     TQDirectorGo* Root() const { return m_Root.Get(); }
@@ -65,7 +66,8 @@ public:
     struct Fit {
         float matchWidthOrHeight, uiScale, cameraSize;
     };
-    static Fit CalculateScreenAdaptation(ScreenAdaptationEnum rule, Engine::Vector2 reference, int screenW, int screenH);
+    static Fit CalculateScreenAdaptation(ScreenAdaptationEnum rule, Engine::Vector2 reference,
+                                         int screenW, int screenH);
 
     // Tests: forget the director so Initialize can run again on a fresh engine.
     static void ResetForTests();

@@ -12,11 +12,15 @@ enum class ScreenAdaptationEnum : std::int32_t { FixHeight = 0, FixWidth = 1 };
 class TQEngineConfig {
 public:
     static constexpr const char* TQEngineConfigFileName = "TQEngineConfig";
+    // The sorting layer of the UI canvas (spelled so).
+    static constexpr const char* TQUICanavsSortingLayer = "TQUILayer";
 
     // The asset from the resources, or nullptr when there is none. A broken asset throws an
     // error naming the file and the field.
-    static std::shared_ptr<TQEngineConfig> Load(const std::string& resourcePath = TQEngineConfigFileName);
-    static std::shared_ptr<TQEngineConfig> FromJsonText(const std::string& text, const std::string& file);
+    static std::shared_ptr<TQEngineConfig> Load(
+        const std::string& resourcePath = TQEngineConfigFileName);
+    static std::shared_ptr<TQEngineConfig> FromJsonText(const std::string& text,
+                                                        const std::string& file);
 
     Engine::Vector2 ReferenceResolution() const { return m_ReferenceResolution; }
     Tolq::ScreenAdaptationEnum ScreenAdaptationEnum() const { return m_ScreenAdaptationEnum; }

@@ -6,14 +6,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
-#include "engine/platform/Platform.h"
 #include "engine/input/Input.h"
 #include "engine/input/Physics2DRaycaster.h"
+#include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "framework/core/TQEventManager.h"
 #include "framework/core/TQSchedule.h"
 #include "framework/director/TQDirector.h"
 #include "framework/director/TQLaunchApp.h"
+#include "framework/input/TQInputModule.h"
 #include "support/EngineFixture.h"
 
 using namespace Tolq;
@@ -26,11 +27,13 @@ namespace {
 class ResourceOverlay {
 public:
     explicit ResourceOverlay(const char* engineConfig) {
-        dir_ = fs::temp_directory_path() / ("tolq-director-" + std::to_string(::getpid()) + "-" + std::to_string(n_++));
+        dir_ = fs::temp_directory_path() /
+               ("tolq-director-" + std::to_string(::getpid()) + "-" + std::to_string(n_++));
         fs::create_directories(dir_);
         original_ = Resources::Root();
         for (auto& e : fs::directory_iterator(original_))
-            if (e.path().filename() != "TQEngineConfig.asset.json") fs::create_symlink(fs::absolute(e.path()), dir_ / e.path().filename());
+            if (e.path().filename() != "TQEngineConfig.asset.json")
+                fs::create_symlink(fs::absolute(e.path()), dir_ / e.path().filename());
         if (engineConfig) std::ofstream(dir_ / "TQEngineConfig.asset.json") << engineConfig;
         Resources::SetRoot(dir_);
     }
@@ -73,7 +76,8 @@ TEST(DirectorFit, ScreenFittingInSinglePrecision) {
     } cases[] = {
         {ScreenAdaptationEnum::FixHeight, 1080, 1920, 0, 0.592593f, 5.688889f},
         {ScreenAdaptationEnum::FixHeight, 1536, 2048, 1, 0.554688f, 5.68f},
-        {ScreenAdaptationEnum::FixWidth, 1136, 640, 0, 640.0f / 1136.0f, (640.0f / 1136.0f * 640.0f) / 200.0f},
+        {ScreenAdaptationEnum::FixWidth, 1136, 640, 0, 640.0f / 1136.0f,
+         (640.0f / 1136.0f * 640.0f) / 200.0f},
         {ScreenAdaptationEnum::FixWidth, 2000, 640, 1, 1136.0f / 640.0f, 5.68f},
     };
     for (auto& c : cases) {
@@ -83,6 +87,65 @@ TEST(DirectorFit, ScreenFittingInSinglePrecision) {
         EXPECT_NEAR(f.uiScale, c.uiScale, 1e-6);
         EXPECT_NEAR(f.cameraSize, c.cameraSize, 1e-5);
     }
+}
+
+TEST(TQEngineConfigAsset, UnsetFieldsKeepTheirDefaults) {
+    EXPECT_STREQ(TQEngineConfig::TQEngineConfigFileName, "TQEngineConfig");
+    EXPECT_STREQ(TQEngineConfig::TQUICanavsSortingLayer, "TQUILayer");
+    struct Case {
+        const char* json;
+        Vector2 reference;
+        ScreenAdaptationEnum rule;
+        bool uiEventSystem;
+        float cameraFar, cameraPosZ;
+        const char *module, *launch;
+    } cases[] = {
+        {"{}", {640, 1136}, ScreenAdaptationEnum::FixHeight, true, 1000, -10, "", ""},
+        {R"({"m_ScreenAdaptationEnum": 1, "m_LaunchClassName": "Launch"})",
+         {640, 1136},
+         ScreenAdaptationEnum::FixWidth,
+         true,
+         1000,
+         -10,
+         "",
+         "Launch"},
+        {R"({"m_ReferenceResolution": [720, 1280], "m_UIEventSystem": false, "m_CameraFar": 50,
+            "m_AssemblyName": "Game", "CameraPosZ": -20})",
+         {720, 1280},
+         ScreenAdaptationEnum::FixHeight,
+         false,
+         50,
+         -20,
+         "Game",
+         ""},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        auto cfg = TQEngineConfig::FromJsonText(c.json, "TQEngineConfig.asset.json");
+        ASSERT_NE(cfg, nullptr);
+        EXPECT_EQ(cfg->ReferenceResolution(), c.reference);
+        EXPECT_EQ(cfg->ScreenAdaptationEnum(), c.rule);
+        EXPECT_EQ(cfg->UIEventSystem(), c.uiEventSystem);
+        EXPECT_EQ(cfg->CameraFar(), c.cameraFar);
+        EXPECT_EQ(cfg->CameraPosZ, c.cameraPosZ);
+        EXPECT_EQ(cfg->AssemblyName(), c.module);
+        EXPECT_EQ(cfg->LaunchClassName(), c.launch);
+    }
+}
+
+TEST_F(DirectorTest, TheHiddenKeptHostCarriesTheDirectorAndTheInputModule) {
+    ResourceOverlay cfg(R"({"m_AssemblyName": "Game", "m_LaunchClassName": "NoSuchLaunch"})");
+    EXPECT_THROW(EngineLoop::Get().Startup(""), TQStartupError);
+    TQDirector* director = TQDirector::SP();
+    ASSERT_NE(director, nullptr);
+    ASSERT_NE(director->Root(), nullptr);
+    EXPECT_EQ(director->Root()->m_Director, director);
+    GameObject* host = director->Root()->gameObject();
+    EXPECT_EQ(host->name(), "TQDirectorGo");
+    EXPECT_TRUE(host->hideInHierarchy());
+    EXPECT_TRUE(host->dontDestroyOnLoad());
+    ASSERT_NE(director->TQInputModule(), nullptr);
+    EXPECT_EQ(director->TQInputModule()->gameObject(), host);
 }
 
 TEST_F(DirectorTest, StartUpFailsWithTheSystemTexts) {
@@ -98,14 +161,16 @@ TEST_F(DirectorTest, StartUpFailsWithTheSystemTexts) {
     EngineLoop::Get().ResetForTests();
     TQDirector::ResetForTests();
     {
-        ResourceOverlay badLaunch(R"({"m_AssemblyName": "Game", "m_LaunchClassName": "NoSuchLaunch"})");
+        ResourceOverlay badLaunch(
+            R"({"m_AssemblyName": "Game", "m_LaunchClassName": "NoSuchLaunch"})");
         try {
             EngineLoop::Get().Startup("");
             ADD_FAILURE() << "no error";
         } catch (const TQStartupError& e) {
             EXPECT_STREQ(e.what(), "你没有设置游戏启动类!");
         }
-        EXPECT_NE(TQEventManager::SP(), nullptr) << "the framework objects made before the launch step stay";
+        EXPECT_NE(TQEventManager::SP(), nullptr)
+            << "the framework objects made before the launch step stay";
         EXPECT_NE(TQSchedule::SP(), nullptr);
     }
 }
@@ -152,7 +217,8 @@ TEST_F(DirectorTest, PauseFocusAndQuitBecomeEvents) {
     loop.NotifyFocus(true);
     loop.NotifyPause(false);
     loop.NotifyQuit();
-    EXPECT_EQ(log.tags, (std::vector<std::string>{"Application_EnterBackground", "Application_EnterForeground",
+    EXPECT_EQ(log.tags, (std::vector<std::string>{"Application_EnterBackground",
+                                                  "Application_EnterForeground",
                                                   "Application_EnterBackground"}));
 }
 
@@ -185,7 +251,8 @@ TEST_F(DirectorTest, SceneCamerasGetA2DRaycasterUnlessTheyHaveOne) {
     } cases[] = {
         {R"({"m_AssemblyName": "Game", "m_LaunchClassName": "NoSuchLaunch"})", false, 1, 32},
         {R"({"m_AssemblyName": "Game", "m_LaunchClassName": "NoSuchLaunch"})", true, 1, 7},
-        {R"({"m_UIEventSystem": false, "m_AssemblyName": "Game", "m_LaunchClassName": "NoSuchLaunch"})", false, 0, 0},
+        {R"({"m_UIEventSystem": false, "m_AssemblyName": "Game", "m_LaunchClassName": "NoSuchLaunch"})",
+         false, 0, 0},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.config);
