@@ -61,13 +61,6 @@ void EXAnimatorPlay::play() {
 
 // ---- EXAnimatorStop ----------------------------------------------------------------------------
 
-void EXAnimatorStop::Reset() {
-    target = FsmOwnerDefault();
-    stateName = FsmString();
-    layer.SetNone();
-    normalizedTime.SetNone();
-}
-
 void EXAnimatorStop::OnEnter() {
     m_animator = AnimatorOf(target, Machine());
     if (Animator* a = m_animator.Get()) {
@@ -79,12 +72,6 @@ void EXAnimatorStop::OnEnter() {
 }
 
 // ---- EXAnimatorStopStart -----------------------------------------------------------------------
-
-void EXAnimatorStopStart::Reset() {
-    target = FsmOwnerDefault();
-    stateName = FsmString();
-    layer.SetNone();
-}
 
 void EXAnimatorStopStart::OnEnter() {
     m_animator = AnimatorOf(target, Machine());

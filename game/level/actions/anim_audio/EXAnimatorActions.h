@@ -26,7 +26,8 @@ private:
 };
 
 // Plays stateName at normalizedTime (unset: 0), applies that pose at once and disables the
-// animator: the object stays frozen on it.
+// animator: the object stays frozen on it. Unlike EXAnimatorPlay it has no reset of its own, so a
+// layer left out is layer 0; only an explicit null means the layer that has the state.
 class EXAnimatorStop : public Tolq::Engine::FsmAction {
 public:
     Tolq::Engine::FsmOwnerDefault target;
@@ -34,21 +35,19 @@ public:
     Tolq::Engine::FsmInt layer;
     Tolq::Engine::FsmFloat normalizedTime;
 
-    void Reset() override;
     void OnEnter() override;
 
 private:
     Tolq::Engine::ObjectRef<Tolq::Engine::Animator> m_animator;
 };
 
-// Freezes the object on the first pose of stateName.
+// Freezes the object on the first pose of stateName (layer as for EXAnimatorStop).
 class EXAnimatorStopStart : public Tolq::Engine::FsmAction {
 public:
     Tolq::Engine::FsmOwnerDefault target;
     Tolq::Engine::FsmString stateName;
     Tolq::Engine::FsmInt layer;
 
-    void Reset() override;
     void OnEnter() override;
 
 private:

@@ -165,6 +165,39 @@ TEST_F(ActionsTest, StopFreezesOnTheGivenPoseAndStopStartOnTheFirst) {
     EXPECT_EQ(none->ActiveStateName(), "Done");
 }
 
+// Only EXAnimatorPlay leaves its layer unset by default; the freezes default to layer 0, so a
+// state on another layer is reached only through that layer or an explicit null.
+TEST_F(ActionsTest, FreezesDefaultToTheFirstLayer) {
+    const char* twoLayers = R"({"layers": [{"states": [{"name": "Idle"}]}, {"states": [
+      {"name": "Rest"}, {"name": "Lift", "clip": {"length": 1, "curves": [
+         {"property": "localPosition", "keys": [{"t": 0, "v": [0, 0, 0]}, {"t": 1, "v": [0, 4, 0]}]}]}}
+    ]}]})";
+    struct Row {
+        const char* action;
+        float y;
+    };
+    for (Row r : {
+             Row{R"({"type": "EXAnimatorStop", "stateName": "Lift", "normalizedTime": 0.5})", 7},
+             Row{R"({"type": "EXAnimatorStop", "stateName": "Lift", "normalizedTime": 0.5,
+                     "layer": null})",
+                 2},
+             Row{R"({"type": "EXAnimatorStop", "stateName": "Lift", "normalizedTime": 0.5,
+                     "layer": 1})",
+                 2},
+             Row{R"({"type": "EXAnimatorStopStart", "stateName": "Lift"})", 7},
+             Row{R"({"type": "EXAnimatorStopStart", "stateName": "Lift", "layer": null})", 0},
+         }) {
+        StateMachine* sm = Machine(r.action);
+        auto* a = sm->gameObject()->AddComponent<Animator>();
+        a->SetController(AnimatorController::FromJson(nlohmann::json::parse(twoLayers), "test"));
+        sm->gameObject()->transform()->SetLocalPosition({0, 7, 0});
+        Frames(1);
+        EXPECT_EQ(sm->ActiveStateName(), "Done") << r.action;
+        EXPECT_FALSE(a->enabled()) << r.action;
+        EXPECT_FLOAT_EQ(sm->gameObject()->transform()->localPosition().y, r.y) << r.action;
+    }
+}
+
 TEST_F(ActionsTest, EventToStateSwitchesTheOtherMachineAndMayEatTheEvent) {
     for (bool eat : {true, false}) {
         StateMachine* other = Machine(R"({"type": "Log", "text": "x"})", "Lamp");
