@@ -1,6 +1,8 @@
 // The 2D raycaster's filters and the pointer listener, through real taps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FrameworkInputSupport.h"
 #include "framework/input/TQEventTriggerListener.h"
 
@@ -36,12 +38,17 @@ TEST_F(RaycasterTest, FiltersDecideWhetherAHitStands) {
         const char* what;
         std::vector<bool> filters;
         const char* clicked;
+        std::size_t frontHits;  // results naming the front sprite in one raycast
     } cases[] = {
-        {"no filter: always hit", {}, "front"},
-        {"one refusing filter: the tap goes through", {false}, "back"},
-        {"one refusing, one accepting: hit", {false, true}, "front"},
-        {"all refuse", {false, false}, "back"},
+        {"no filter: always hit", {}, "front", 1},
+        {"one refusing filter: the tap goes through", {false}, "back", 0},
+        {"one refusing, one accepting: hit", {false, true}, "front", 1},
+        {"two accepting: still one hit", {true, true}, "front", 1},
+        {"all refuse", {false, false}, "back", 0},
     };
+    PointerEventData data(eventSystem);
+    data.SetPosition(Screen(0, 0));
+    std::vector<RaycastResult> results;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<Filter*> made;
@@ -50,6 +57,13 @@ TEST_F(RaycasterTest, FiltersDecideWhetherAHitStands) {
             made.back()->accept = accept;
         }
         EXPECT_EQ(Clicked(Screen(0, 0)), c.clicked);
+        results.clear();
+        raycaster->Raycast(data, results);
+        EXPECT_EQ(
+            std::count_if(results.begin(), results.end(),
+                          [&](const RaycastResult& r) { return r.gameObject.Get() == front; }),
+            static_cast<std::ptrdiff_t>(c.frontHits));
+        EXPECT_EQ(results.size(), c.frontHits + 1);  // and the back sprite, always
         for (Filter* f : made) GameObject::DestroyImmediate(f);
     }
 }
@@ -83,6 +97,15 @@ TEST_F(RaycasterTest, AListenerThatIsNotValidLetsTheTapReachTheSpriteBehind) {
     l->RaycasetValid = false;
     Tap(Screen(0, 0));
     EXPECT_EQ(got, (std::vector<std::string>{"table:click"}));
+}
+
+TEST_F(RaycasterTest, AListenerWithoutCallbacksStillTakesThePress) {
+    GameObject* panel = Target("panel", 5, 5);
+    GameObject* icon = Target<void>("icon", 0, 0, 0, panel);
+    TQEventTriggerListener::Get(icon);
+    Tap(Screen(0, 0));
+    // The hover chain reaches the panel, but the press and the click stop at the icon.
+    EXPECT_EQ(TakeLog(), (std::vector<std::string>{"panel:enter", "panel:exit"}));
 }
 
 TEST_F(RaycasterTest, ListenerCallbacksRunInOrderAndARemovalCountsFromTheNextEvent) {
