@@ -164,6 +164,21 @@ TEST_F(PageViewTest, LosingFocusMidDragEndsTheDragOnAPage) {
     EXPECT_NEAR(content->anchoredPosition().x, -200, 1e-3f);
 }
 
+TEST_F(PageViewTest, DragsAndGlidesAllocateNothing) {
+    Build(3);
+    auto roundTrip = [&] {
+        Swipe({-120, 0}, 30);
+        Settle();
+        Swipe({60, 0}, 3);
+        Settle();
+    };
+    roundTrip();  // pointer records and handler lists reach their size
+    TolqTest::AllocationCounter counter;
+    roundTrip();
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(changes, 4);
+}
+
 TEST_F(PageViewTest, AnEmptyContentWaitsForPages) {
     Image* view = MakeImage<void>("view", nullptr, {0, 0}, {200, 200});
     pv = view->gameObject()->AddComponent<TQPageView>();
