@@ -248,6 +248,36 @@ TEST_F(UIManagerTest, TQUILinkBindsOnCreationAndReportsUnknownIds) {
     EXPECT_TRUE(Logged("no panel controller for id 99"));
 }
 
+// Scripts, tools and content publish the tags by their texts, not through TQUIEvent: a changed
+// text would pass every test that goes through the constants.
+TEST_F(UIManagerTest, PublishersReachPanelsAndCanvasByTheFixedTagTexts) {
+    struct Literal {
+        std::vector<std::string> told;
+        void on(std::string_view tag, Args) { told.emplace_back(tag); }
+    } listener;
+    for (const char* tag : {"TQUIAddCanvas", "UIRemoveCanvas"})
+        bus.AddEvent(tag, TQEventHandler::Bind<&Literal::on>(&listener), &listener);
+
+    struct Step {
+        const char* tag;
+        bool loaded, shown;
+    };
+    for (const Step& s : {Step{"TQUICreate", true, false}, Step{"TQUIShow", true, true},
+                          Step{"TQUIHide", true, false}, Step{"TQUIShow", true, true},
+                          Step{"TQUIDestory", false, false}, Step{"TQUIShow", true, true}}) {
+        bus.ExecuteEvent(s.tag, {Variant(3)});
+        EXPECT_EQ(ctrl->IsUILoaded(), s.loaded) << s.tag;
+        EXPECT_EQ(ctrl->IsShow(), s.shown) << s.tag;
+    }
+    bus.ExecuteEvent("TQUIUserData", {Variant(3), Variant(42)});
+    EXPECT_EQ(ctrl->UserData().AsInt(), 42);
+    bus.ExecuteEvent("UIDestoryAll", {});
+    EXPECT_FALSE(ctrl->IsUILoaded());
+    EXPECT_EQ(listener.told,
+              (Log_{"TQUIAddCanvas", "UIRemoveCanvas", "TQUIAddCanvas", "UIRemoveCanvas"}));
+    bus.RemoveAllEvent(&listener);
+}
+
 TEST_F(UIManagerTest, UnregisteredIdsAreIgnoredAndMalformedEventsThrow) {
     for (std::int32_t id : {2, 5, 6, 8}) Publish(TQUIEvent::UIShow, id);
     EXPECT_TRUE(log.empty());
