@@ -140,6 +140,13 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script) {
         std::fprintf(stderr, "tolq-game: SDL: %s\n", SDL_GetError());
         return 1;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string video = driver ? driver : "none";
+    // Without a display SDL falls back to a driver that shows nothing; say so instead of
+    // running an invisible game.
+    if (!o.headless && (video == "offscreen" || video == "dummy" || video == "evdev"))
+        Tolq::Log::Warning("tolq-game: no display found (SDL video driver '" + video +
+                           "'): nothing will be shown; use --headless for runs without a window");
     std::string werr;
     Window win = OpenWindow(o, werr);
     if (!win.window) {
@@ -150,6 +157,8 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script) {
     if (!win.gl) Tolq::Log::Warning("tolq-game: " + werr + "; drawing nothing");
     if (win.width == 0) SDL_GetWindowSize(win.window, &win.width, &win.height);
     Platform::SetScreen(win.width, win.height);
+    Tolq::Log::Info(Tolq::Cat("Video: ", video, ", ", win.width, "x", win.height,
+                              win.gl ? ", OpenGL ES 3" : ", no OpenGL ES context"));
     Platform::SetSafeAreaInsets(o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]);
     std::string rerr;
     if (!win.gl || !Renderer::InitGles(win.window, win.width, win.height, &rerr)) {
