@@ -154,11 +154,14 @@ struct NaiveMove : NaiveTween {
         set(from + (to - from) * EaseValue(Ease::OutQuad, elapsed / duration));
     }
 };
-void BM_NaiveMoves(benchmark::State& state) {
+// kTweens heap-allocated moves of type Move, stepped each iteration.
+template <class Move>
+void RunNaiveMoves(benchmark::State& state) {
     auto ts = Objects(kTweens);
     std::vector<std::unique_ptr<NaiveTween>> tweens;
     for (Transform* t : ts) {
-        auto m = std::make_unique<NaiveMove>();
+        auto m = std::make_unique<Move>();
+        if constexpr (requires { m->target; }) m->target = t;
         m->get = [t] { return t->localPosition(); };
         m->set = [t](const Vector3& v) { t->SetLocalPosition(v); };
         m->to = {1, 2, 0};
@@ -167,6 +170,7 @@ void BM_NaiveMoves(benchmark::State& state) {
     for (auto _ : state)
         for (auto& tw : tweens) tw->Step(kDt);
 }
+void BM_NaiveMoves(benchmark::State& state) { RunNaiveMoves<NaiveMove>(state); }
 BENCHMARK(BM_NaiveMoves);
 
 // The same, with the check our tweens make every step: is the target still there?
@@ -176,20 +180,7 @@ struct NaiveCheckedMove : NaiveMove {
         if (Transform* t = target.Get(); t && !t->IsDestroying()) NaiveMove::Step(dt);
     }
 };
-void BM_NaiveCheckedMoves(benchmark::State& state) {
-    auto ts = Objects(kTweens);
-    std::vector<std::unique_ptr<NaiveTween>> tweens;
-    for (Transform* t : ts) {
-        auto m = std::make_unique<NaiveCheckedMove>();
-        m->target = t;
-        m->get = [t] { return t->localPosition(); };
-        m->set = [t](const Vector3& v) { t->SetLocalPosition(v); };
-        m->to = {1, 2, 0};
-        tweens.push_back(std::move(m));
-    }
-    for (auto _ : state)
-        for (auto& tw : tweens) tw->Step(kDt);
-}
+void BM_NaiveCheckedMoves(benchmark::State& state) { RunNaiveMoves<NaiveCheckedMove>(state); }
 BENCHMARK(BM_NaiveCheckedMoves);
 
 // Making and finishing 200 tweens a frame: the pool reuses its records.

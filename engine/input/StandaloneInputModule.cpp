@@ -144,6 +144,10 @@ bool StandaloneInputModule::SendSubmitEventToSelectedObject() {
 }
 
 bool StandaloneInputModule::ProcessTouchEvents() {
+    return ProcessTouches(false) > 0;
+}
+
+int StandaloneInputModule::ProcessTouches(bool keepReleasedRecords) {
     const int n = Input::touchCount();
     for (int i = 0; i < n; ++i) {
         const Touch& touch = Input::GetTouch(i);
@@ -154,11 +158,11 @@ bool StandaloneInputModule::ProcessTouchEvents() {
         if (!released) {
             ProcessMove(*data);
             ProcessDrag(*data);
-        } else {
+        } else if (!keepReleasedRecords) {
             RemovePointerData(data);
         }
     }
-    return n > 0;
+    return n;
 }
 
 void StandaloneInputModule::PressStep(PointerEventData& data, GameObject* currentOverGo) {
@@ -171,6 +175,27 @@ void StandaloneInputModule::PressStep(PointerEventData& data, GameObject* curren
     DeselectIfSelectionChanged(currentOverGo, data);
 }
 
+// Pointer down up the chain, the press target with its click count, and the drag target.
+void StandaloneInputModule::PressTargets(PointerEventData& data, GameObject* currentOverGo) {
+    GameObject* newPressed =
+        ExecuteEvents::ExecuteHierarchy(currentOverGo, data, ExecuteEvents::pointerDownHandler);
+    if (!newPressed)
+        newPressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo);
+    const float now = static_cast<float>(Time::unscaledTime());
+    if (newPressed && newPressed == data.lastPress()) {
+        data.SetClickCount(now - data.clickTime() < kDoubleClickSeconds ? data.clickCount() + 1
+                                                                        : 1);
+    } else {
+        data.SetClickCount(1);
+    }
+    data.SetPointerPress(newPressed);
+    data.SetRawPointerPress(currentOverGo);
+    data.SetClickTime(now);
+    data.SetPointerDrag(ExecuteEvents::GetEventHandler<IDragHandler>(currentOverGo));
+    if (data.pointerDrag())
+        ExecuteEvents::Execute(data.pointerDrag(), data, ExecuteEvents::initializePotentialDrag);
+}
+
 void StandaloneInputModule::ProcessTouchPress(PointerEventData& data, bool pressed, bool released) {
     GameObject* currentOverGo = data.pointerCurrentRaycast().gameObject.Get();
     if (pressed) {
@@ -181,24 +206,7 @@ void StandaloneInputModule::ProcessTouchPress(PointerEventData& data, bool press
         }
         // An enter handler may have destroyed what lies under the finger.
         currentOverGo = data.pointerCurrentRaycast().gameObject.Get();
-        GameObject* newPressed =
-            ExecuteEvents::ExecuteHierarchy(currentOverGo, data, ExecuteEvents::pointerDownHandler);
-        if (!newPressed)
-            newPressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo);
-        const float now = static_cast<float>(Time::unscaledTime());
-        if (newPressed && newPressed == data.lastPress()) {
-            data.SetClickCount(now - data.clickTime() < kDoubleClickSeconds ? data.clickCount() + 1
-                                                                            : 1);
-        } else {
-            data.SetClickCount(1);
-        }
-        data.SetPointerPress(newPressed);
-        data.SetRawPointerPress(currentOverGo);
-        data.SetClickTime(now);
-        data.SetPointerDrag(ExecuteEvents::GetEventHandler<IDragHandler>(currentOverGo));
-        if (data.pointerDrag())
-            ExecuteEvents::Execute(data.pointerDrag(), data,
-                                   ExecuteEvents::initializePotentialDrag);
+        PressTargets(data, currentOverGo);
     }
     if (released) {
         ReleaseStep(data, data.pointerCurrentRaycast().gameObject.Get());
@@ -229,24 +237,7 @@ void StandaloneInputModule::ProcessMousePress(MouseButtonEventData& button) {
     GameObject* currentOverGo = data.pointerCurrentRaycast().gameObject.Get();
     if (button.PressedThisFrame()) {
         PressStep(data, currentOverGo);
-        GameObject* newPressed =
-            ExecuteEvents::ExecuteHierarchy(currentOverGo, data, ExecuteEvents::pointerDownHandler);
-        if (!newPressed)
-            newPressed = ExecuteEvents::GetEventHandler<IPointerClickHandler>(currentOverGo);
-        const float now = static_cast<float>(Time::unscaledTime());
-        if (newPressed && newPressed == data.lastPress()) {
-            data.SetClickCount(now - data.clickTime() < kDoubleClickSeconds ? data.clickCount() + 1
-                                                                            : 1);
-        } else {
-            data.SetClickCount(1);
-        }
-        data.SetPointerPress(newPressed);
-        data.SetRawPointerPress(currentOverGo);
-        data.SetClickTime(now);
-        data.SetPointerDrag(ExecuteEvents::GetEventHandler<IDragHandler>(currentOverGo));
-        if (data.pointerDrag())
-            ExecuteEvents::Execute(data.pointerDrag(), data,
-                                   ExecuteEvents::initializePotentialDrag);
+        PressTargets(data, currentOverGo);
     }
     if (button.ReleasedThisFrame()) {
         currentOverGo = data.pointerCurrentRaycast().gameObject.Get();

@@ -49,6 +49,9 @@ protected:
     Vector2 GetRawMoveVector() const;
     // Every touch of the frame (indirect ones skipped); false when there was none.
     bool ProcessTouchEvents();
+    // Each direct touch of this frame; released records are dropped unless kept. Returns the
+    // touch count.
+    int ProcessTouches(bool keepReleasedRecords);
     void ProcessTouchPress(PointerEventData& data, bool pressed, bool released);
     void ProcessMouseEvent(int id = 0);
     void ProcessMousePress(MouseButtonEventData& data);
@@ -71,6 +74,7 @@ protected:
 
 private:
     void PressStep(PointerEventData& data, GameObject* currentOverGo);
+    void PressTargets(PointerEventData& data, GameObject* currentOverGo);
     void ReleaseStep(PointerEventData& data, GameObject* currentOverGo);
 };
 

@@ -56,18 +56,7 @@ void TQInputModule::Process() {
 }
 
 void TQInputModule::processTouches() {
-    const int n = Input::touchCount();
-    for (int i = 0; i < n; ++i) {
-        const Touch& touch = Input::GetTouch(i);
-        if (touch.type == TouchType::Indirect) continue;
-        bool pressed = false, released = false;
-        PointerEventData* data = GetTouchPointerEventData(touch, pressed, released);
-        ProcessTouchPress(*data, pressed, released);
-        if (!released) {
-            ProcessMove(*data);
-            ProcessDrag(*data);
-        }
-    }
+    const int n = ProcessTouches(/*keepReleasedRecords=*/true);
     // Records outlive their touches until the screen is empty, then all go at once.
     if (n == 0 && PointerDataCount() > 0) ClearAllPointerData();
 }
