@@ -14,14 +14,20 @@ std::string EXAtlasManager::AtlasName(std::string_view atlasfile) {
     return std::string(slash == std::string_view::npos ? atlasfile : atlasfile.substr(slash + 1));
 }
 
-void EXAtlasManager::LoadAtlas(const std::string& atlasfile) {
-    std::shared_ptr<SpriteAtlas> atlas;
+namespace {
+// The atlas resource, or empty with the reason logged when it is broken.
+std::shared_ptr<SpriteAtlas> LoadLogged(const std::string& atlasfile) {
     try {
-        atlas = SpriteAtlas::LoadResource(atlasfile);
+        return SpriteAtlas::LoadResource(atlasfile);
     } catch (const std::exception& e) {
         Tolq::Log::Error(Cat("EXAtlasManager: ", e.what()));
-        return;
+        return nullptr;
     }
+}
+}  // namespace
+
+void EXAtlasManager::LoadAtlas(const std::string& atlasfile) {
+    std::shared_ptr<SpriteAtlas> atlas = LoadLogged(atlasfile);
     if (!atlas) return;
     const std::string name = AtlasName(atlasfile);
     // A second atlas of the same name would hide the pictures of the first: refuse it loudly
@@ -38,13 +44,7 @@ void EXAtlasManager::LoadAtlas(const std::string& atlasfile) {
 }
 
 void EXAtlasManager::RemoveAtlas(const std::string& atlasfile) {
-    std::shared_ptr<SpriteAtlas> atlas;
-    try {
-        atlas = SpriteAtlas::LoadResource(atlasfile);
-    } catch (const std::exception& e) {
-        Tolq::Log::Error(Cat("EXAtlasManager: ", e.what()));
-        return;
-    }
+    std::shared_ptr<SpriteAtlas> atlas = LoadLogged(atlasfile);
     if (atlas) m_Atlas.erase(AtlasName(atlasfile));
 }
 
