@@ -1,0 +1,1 @@
+"""Panel layouts, one file per group of panels."""

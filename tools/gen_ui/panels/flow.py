@@ -1,0 +1,48 @@
+"""End-of-level panels: win and lose."""
+from uikit import *  # noqa: F401,F403
+
+
+def stars(lit):
+    s = "star" if lit else "star_empty"
+    return node("Stars", rect((0, 190), (360, 130)), [], [
+        node("Left", rect((-112, -8), (92, 92)), [image(s, raycast=False)]),
+        node("Middle", rect((0, 8), (120, 120)), [image(s, raycast=False)]),
+        node("Right", rect((112, -8), (92, 92)), [image(s, raycast=False)]),
+    ])
+
+
+def ads_box(pos):
+    return node("AdsBox", rect(pos, (440, 170)), [image("well", sliced=True, raycast=False)], [
+        node("Hint", stretch(), [text("精彩推荐", 24, [0.55, 0.42, 0.3, 0.6])])])
+
+
+def game_win_panel():
+    b = box((520, 660), "过关啦!", [
+        stars(True),
+        plain_text("endText", "恭喜你完成了本关!", 30, rect((0, 64), (440, 110))),
+        ads_box((0, -92)),
+        button("NextBtn", "btn_green", rect((0, -262), (300, 96)), "下一关", "icon_right", 36, icon_after=True),
+    ], pos=(0, 10))
+    return view_root("GameWinPanel", "GameWinPanel", [
+        mask(), node("Glow", rect((0, 210), (620, 620)), [image("sunburst", raycast=False)]), b], {
+        "NextBtn": btn_ref("Box/NextBtn"), "AdsBox": ref("Box/AdsBox", "RectTransform"),
+        "endText": text_ref("Box/endText")})
+
+
+def game_lose_panel():
+    b = box((520, 660), "挑战失败", [
+        stars(False),
+        plain_text("EndText", "差一点就成功了，再试一次吧!", 30, rect((0, 64), (440, 110))),
+        ads_box((0, -92)),
+        button("HomeBtn", "btn_blue", rect((-124, -262), (224, 96)), "主页", "icon_home", 34),
+        button("ResetBtn", "btn_orange", rect((124, -262), (224, 96)), "重玩", "icon_replay", 34),
+    ], pos=(0, 10))
+    return view_root("GameLosePanel", "GameLosePanel", [mask(), b], {
+        "HomeBtn": btn_ref("Box/HomeBtn"), "ResetBtn": btn_ref("Box/ResetBtn"),
+        "AdsBox": ref("Box/AdsBox", "RectTransform"), "EndText": text_ref("Box/EndText")})
+
+
+PANELS = {
+    "GameWinPanel": game_win_panel,
+    "GameLosePanel": game_lose_panel,
+}

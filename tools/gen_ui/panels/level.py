@@ -1,0 +1,63 @@
+"""In-level panels: the HUD, the guide and the tip panels."""
+from uikit import *  # noqa: F401,F403
+
+
+def game_ui():
+    top = node("TopBar", rect((0, -18), (0, 100), (0, 1), (1, 1), (0.5, 1)), [], [
+        round_button("MenuBtn", "round_orange", (64, 0), 84, "icon_gear", anchor=(0, 0.5)),
+        node("LevelName", rect((-20, 0), (230, 66)), [image("capsule", sliced=True, raycast=False)], [
+            node("LevelTxt", stretch((16, 4, 16, 4)), [text("", 30, WHITE)])]),
+        round_button("StoryBtn", "round_blue", (-168, 0), 84, "icon_book", anchor=(1, 0.5), caption="剧情"),
+        round_button("TipBtn", "round_green", (-64, 0), 84, "icon_bulb", anchor=(1, 0.5), caption="提示"),
+    ])
+    stage = node("StageBtnBox", rect((0, -40), (0, 120), (0, 0.5), (1, 0.5)), [], [
+        round_button("PreStageBtn", "round_blue", (66, 0), 92, "icon_left", anchor=(0, 0.5)),
+        round_button("NextStageBtn", "round_blue", (-66, 0), 92, "icon_right", anchor=(1, 0.5)),
+    ])
+    safe = node("SafeArea", stretch(), [{"type": "TQLayoutSafeArea"}], [top, stage])
+    return view_root("GameUI", "GameUI", [safe], {
+        "TipBtn": btn_ref("SafeArea/TopBar/TipBtn"), "StoryBtn": btn_ref("SafeArea/TopBar/StoryBtn"),
+        "MenuBtn": btn_ref("SafeArea/TopBar/MenuBtn"), "StageBtnBox": ref("SafeArea/StageBtnBox"),
+        "PreStageBtn": btn_ref("SafeArea/StageBtnBox/PreStageBtn"),
+        "NextStageBtn": btn_ref("SafeArea/StageBtnBox/NextStageBtn"),
+        "LevelTxt": text_ref("SafeArea/TopBar/LevelName/LevelTxt"),
+        "TipLight": ATLAS + "round_green", "Default": ATLAS + "round_blue"})
+
+
+def guide_step(i, y, icon, sprite, line):
+    return node(f"Step{i}", rect((0, y), (460, 110)), [image("well", sliced=True, raycast=False)], [
+        node("Badge", rect((-170, 0), (84, 88)), [image(sprite, raycast=False)], [
+            node("Icon", rect((0, 4), (52, 52)), [image(icon, raycast=False)])]),
+        node("Line", rect((50, 0), (330, 96)), [text(line, 26, BROWN, "MiddleLeft")]),
+    ])
+
+
+def guide_panel():
+    b = box((540, 720), "玩法说明", [
+        guide_step(1, 186, "icon_bulb", "round_orange", "点击可疑之处，寻找线索"),
+        guide_step(2, 60, "icon_plus", "round_blue", "把物品拖到正确的位置"),
+        guide_step(3, -66, "icon_book", "round_green", "卡关时点提示看答案"),
+        button("OkBtn", "btn_green", rect((0, -236), (300, 96)), "知道了", None, 36,
+               extra=[{"type": "TQUICloseView"}]),
+    ])
+    return view_root("GuidePanel", "GuidePanel", [mask(), b])
+
+
+def tip_guid_panel():
+    b = box((520, 620), "提示", [
+        close_button((226, 276)),
+        node("Badge", rect((0, 150), (120, 126)), [image("round_green", raycast=False)], [
+            node("Icon", rect((0, 5), (76, 76)), [image("icon_bulb", raycast=False)])]),
+        plain_text("Line", "观看一段短视频，\n即可获得本关的答案提示", 28, rect((0, 20), (440, 100))),
+        button("AdsBtn", "btn_green", rect((0, -110), (320, 96)), "看视频", "icon_video", 34),
+        button("GetAnswerBtn", "btn_purple", rect((0, -222), (320, 96)), "查看答案", "icon_bulb", 34),
+    ])
+    return view_root("TipGuidPanel", "TipGuidPanel", [mask(), b], {
+        "AdsBtn": btn_ref("Box/AdsBtn"), "GetAnswerBtn": btn_ref("Box/GetAnswerBtn")})
+
+
+PANELS = {
+    "GameUI": game_ui,
+    "GuidePanel": guide_panel,
+    "TipGuidPanel": tip_guid_panel,
+}
