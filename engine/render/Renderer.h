@@ -22,7 +22,8 @@ struct DrawRecord {
     Kind kind = Kind::Draw;
     const Camera* camera = nullptr;  // the pass; nullptr for the overlay pass
     const Material* material = nullptr;
-    const Texture2D* texture = nullptr;
+    const Texture2D* texture = nullptr;  // the first of the batch's textures
+    int textureCount = 1;
     std::uint32_t indexCount = 0;
     std::uint32_t firstItem = 0, itemCount = 0;  // into DrawList::items
     bool grab = false;
