@@ -6,6 +6,7 @@
 
 #include "engine/audio/SdlAudioDevice.h"
 #include "engine/core/Log.h"
+#include "engine/core/Profile.h"
 #include "engine/core/Resources.h"
 
 namespace Tolq::Engine {
@@ -16,6 +17,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::string& path,
     if (!SdlAudioDevice::Open(&error))
         throw std::runtime_error(
             Cat(file.string(), ": cannot decode audio without an output device: ", error));
+    Profile::Scope profile("audio");
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->path_ = path;
     const auto slash = path.rfind('/');

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Profile.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
@@ -372,6 +373,7 @@ private:
     }
 
     Program Build(const Shader& s, std::uint32_t mask) {
+        Profile::Scope profile("shaders");
         Program p;
         std::string header = "#version 300 es\nprecision highp float;\n";
         const auto& kws = s.desc().keywords;

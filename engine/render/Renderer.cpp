@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Profile.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/ImageIO.h"
@@ -83,6 +84,7 @@ struct RendererState {
     std::vector<ImageEffect*> effects;
     std::vector<std::uint32_t> released;
     const CameraPass* currentPass = nullptr;
+    double lastCpuSeconds = 0;
     static inline bool gone = false;  // textures in static caches outlive this
 
     ~RendererState() { gone = true; }
@@ -240,6 +242,11 @@ void RendererState::ExecutePass(const CameraPass& pass) {
 void Renderer::RenderFrame() {
     auto& s = S();
     if (!s.backend) return;
+    struct CpuTime {
+        double& out;
+        double start = Profile::ThreadCpuSeconds();
+        ~CpuTime() { out = Profile::ThreadCpuSeconds() - start; }
+    } cpuTime{s.lastCpuSeconds};
     for (std::uint32_t h : s.released) s.backend->ReleaseTexture(h);
     s.released.clear();
     const auto screen = Platform::Screen();
@@ -290,6 +297,10 @@ void Renderer::Blit(const RenderTexture& src, const RenderTexture& dst, const Ma
 void Graphics::Blit(const RenderTexture& source, const RenderTexture& destination,
                     const Material* material, int pass) {
     Renderer::Blit(source, destination, material, pass);
+}
+
+double Renderer::LastFrameCpuSeconds() {
+    return S().lastCpuSeconds;
 }
 
 const DrawList& Renderer::LastDrawList() {

@@ -53,6 +53,8 @@ public:
     // Draws one frame now (the Render phase calls this; tests and benchmarks may too).
     static void RenderFrame();
     static const DrawList& LastDrawList();
+    // CPU time of the last RenderFrame on the main thread (collecting, batching, GL calls).
+    static double LastFrameCpuSeconds();
 
     // PNG of the last frame read back from the GPU. The null backend has no pixels and refuses.
     static bool SaveScreenshot(const std::string& path, std::string* error = nullptr);

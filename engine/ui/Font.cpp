@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/Profile.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Texture2D.h"
 
@@ -81,6 +82,7 @@ std::shared_ptr<Font> Font::Default() {
     static std::string loadedFrom;
     const std::string file = DefaultFontFile();
     if (!font || loadedFrom != file) {
+        Profile::Scope profile("fonts");
         std::error_code ec;
         if (!std::filesystem::exists(file, ec))
             throw std::runtime_error("no font file at " + file +
