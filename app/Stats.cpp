@@ -1,5 +1,7 @@
 #include "app/Stats.h"
 
+#include "app/alloc/CountingNew.h"
+
 #include <unistd.h>
 #include <algorithm>
 #include <cstdio>
@@ -61,7 +63,7 @@ void Stats::AddStartupPhase(const char* name, double seconds) {
 
 void Stats::FrameBegin() {
     if (frames_.size() == frames_.capacity()) frames_.reserve(frames_.size() + kReserveStep);
-    frameAllocs_ = AllocationCount();
+    frameAllocs_ = Tolq::ThreadAllocations();
     frameWall_ = Profile::Seconds();
     frameCpu_ = Profile::ThreadCpuSeconds();
 }
@@ -69,7 +71,7 @@ void Stats::FrameBegin() {
 void Stats::FrameEnd() {
     const double cpu = Profile::ThreadCpuSeconds() - frameCpu_;
     const double wall = Profile::Seconds() - frameWall_;
-    const std::uint64_t allocs = AllocationCount() - frameAllocs_;
+    const std::uint64_t allocs = Tolq::ThreadAllocations() - frameAllocs_;
     const double render = Renderer::LastFrameCpuSeconds();
     Frame f;
     f.wallMs = static_cast<float>(Ms(wall));

@@ -12,9 +12,6 @@
 
 namespace TolqApp {
 
-// operator new calls in this process so far (app/AllocationCounter.cpp).
-std::uint64_t AllocationCount();
-
 class Stats {
 public:
     Stats();

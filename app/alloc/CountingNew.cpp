@@ -1,13 +1,12 @@
-// Counts operator new for the --stats report, per thread: the report reads the main thread's,
-// where the game runs. The replacement forwards to malloc like the default one.
-#include <cstdint>
+// Counts per thread: the --stats report and the tests read the main thread's, where the game
+// runs. Every form forwards to malloc like the default one, so each new meets its own delete.
 #include <cstdlib>
 #include <new>
 
-#include "app/Stats.h"
+#include "app/alloc/CountingNew.h"
 
 namespace {
-thread_local std::uint64_t t_allocations = 0;
+thread_local std::size_t t_allocations = 0;
 
 void* Allocate(std::size_t size) {
     ++t_allocations;
@@ -24,7 +23,7 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
 }
 }  // namespace
 
-std::uint64_t TolqApp::AllocationCount() {
+std::size_t Tolq::ThreadAllocations() {
     return t_allocations;
 }
 
