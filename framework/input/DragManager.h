@@ -28,6 +28,9 @@ private:
     void _onLoop(float dlt);
 
     std::shared_ptr<DragDataInfo> m_DragDataInfo;
+    // The drag whose drop is being resolved, and whether a handler force-destroyed it meanwhile.
+    const DragDataInfo* m_resolving = nullptr;
+    bool m_resolvingForced = false;
 };
 
 }  // namespace Tolq

@@ -29,12 +29,14 @@ struct Entry : UIDragEntry {
 
 struct DropTarget : DropComponent {
     bool accept = true;
+    bool endsTheDrag = false;  // as a win or a loss does
     bool DropJudge(const std::shared_ptr<DragDataInfo>& info) override {
         g_drag.push_back(gameObject()->name() + ":judge");
         return accept;
     }
     void OnDrop(const std::shared_ptr<DragDataInfo>&) override {
         g_drag.push_back(gameObject()->name() + ":drop");
+        if (endsTheDrag) DragManager::SP()->ForceDestroy();
     }
 };
 
@@ -153,6 +155,23 @@ TEST_F(DragDropTest, ForceDestroyRemovesTheEntryWithoutADrop) {
     SimulatedInput::TouchUp(0, Screen(0, 0));
     Frames(2);
     EXPECT_EQ(g_drag, (Lines{"entry:gone"}));
+}
+
+TEST_F(DragDropTest, ATargetThatEndsTheDragLeavesTheEntryNoDrop) {
+    GameObject* door = Target<void>("door", 2, 0);
+    door->AddComponent<DropTarget>()->endsTheDrag = true;
+    BeginAt(Screen(0, 0));
+    SimulatedInput::TouchUp(0, Screen(2, 0));
+    Frames(2);
+    EXPECT_EQ(g_drag, (Lines{"door:judge", "door:drop", "entry:gone"}));
+    EXPECT_EQ(DragManager::SP()->ActiveDrag(), nullptr);
+    // The next drag is resolved as usual.
+    g_drag.clear();
+    door->GetComponent<DropTarget>()->endsTheDrag = false;
+    BeginAt(Screen(0, 0));
+    SimulatedInput::TouchUp(0, Screen(2, 0));
+    Frames(2);
+    EXPECT_EQ(g_drag, (Lines{"door:judge", "door:drop", "entry:drop true key"}));
 }
 
 TEST_F(DragDropTest, WithoutATouchScreenTheLeftButtonDragsAndDrops) {
