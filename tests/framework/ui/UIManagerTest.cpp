@@ -208,6 +208,18 @@ TEST_F(UIManagerTest, AShowInTheFrameItsViewDiesLoadsAFreshOneThatSurvives) {
     EXPECT_EQ(ctrl->loads, 2);
 }
 
+TEST_F(UIManagerTest, AViewDyingAfterItsControllerWasRemovedDoesNotReachIt) {
+    Publish(TQUIEvent::UIShow, 3);
+    PanelView* old = ctrl->view();
+    GameObject::Destroy(old->gameObject());
+    Publish(TQUIEvent::UIShow, 3);  // a fresh view; the old one still dies at the frame's end
+    TQUIMananger::SP()->RemoveUICtrl(3);
+    ctrl.reset();  // the last owner: the controller is gone before the old view's destruction
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, Log_{});
+}
+
 TEST_F(UIManagerTest, LinkAdoptsAPlacedTreeAndReplacesOnlyAnotherView) {
     Publish(TQUIEvent::UIShow, 3);
     PanelView* loaded = ctrl->view();
