@@ -30,6 +30,12 @@ void DragManager::ForceDestroy() {
     if (DragEntryComponent* entry = info->DragEntry.Get()) entry->ForceDestroy();
 }
 
+void DragManager::CancelDrag() {
+    if (!m_DragDataInfo) return;
+    std::shared_ptr<DragDataInfo> info = std::move(m_DragDataInfo);
+    if (DragEntryComponent* entry = info->DragEntry.Get()) entry->OnDrop(false, info);
+}
+
 void DragManager::FindDropGo(int fingerId) {
     std::shared_ptr<DragDataInfo> info = m_DragDataInfo;
     if (!info) return;
