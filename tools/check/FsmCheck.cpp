@@ -53,32 +53,20 @@ std::optional<Json> ReadJson(const std::string& path, std::string_view ext) {
     }
 }
 
-// Actions that finish in the frame their state is entered and send no event.
+// Actions that finish in the frame their state is entered and send no event to their machine.
 const std::set<std::string, std::less<>> kInstant = {
-    "SetActive",
-    "SetInt",
-    "SetFloat",
-    "SetBool",
-    "SetString",
-    "AddInt",
-    "AddFloat",
-    "SetPosition",
-    "Log",
-    "CallMethod",
-    "EXSetStage",
-    "EXInitState",
-    "EXFsmChangeState",
-    "EXCameraVisbleStageBox",
-    "EXAudioIDPlay",
-    "EXAudioIDStop",
-    "EXAudioPlay",
-    "EXAudioStop",
-    "EXAnimatorPlay",
-    "EXAnimatorStop",
-    "EXAnimatorStopStart",
-    "EXDeleteBagItem",
-    "EXTouchBan",
-};
+    // generic
+    "SetActive", "SetInt", "SetFloat", "SetBool", "SetString", "AddInt", "AddFloat", "SetPosition",
+    "Log", "CallMethod",
+    // flow
+    "EXGameWin", "EXGameLose", "EXGW", "EXSetStage", "EXInitState", "EXFsmChangeState", "ExSay",
+    "ExChacterInit", "EXTouchBan", "EXCameraVisbleStageBox",
+    // items
+    "EXPickUpItem", "EXClickEvent", "EXItemDrop", "EXDeleteBagItem", "EXDestroySelf",
+    "EXVector2Distance",
+    // animation and sound
+    "EXAnimatorPlay", "EXAnimatorStop", "EXAnimatorStopStart", "EXAudioIDPlay", "EXAudioIDStop",
+    "EXAudioPlay", "EXAudioStop"};
 
 bool NeverFinishes(const Json& action, std::string_view type) {
     return ConstTrue(action, "everyFrame") || type == "EXNewguidelines" ||

@@ -10,7 +10,7 @@
 namespace TolqTools {
 
 // The item table the item actions' ids are looked up in.
-inline constexpr const char* kItemTable = "Configs/BagItemVoCfg";
+inline constexpr const char* kItemTable = "Configs/BagItemCfg";
 // The level table, whose records name each level's scene ("Path") and the next level.
 inline constexpr const char* kLevelTable = "Configs/LevelCfg";
 

@@ -57,7 +57,7 @@ TEST_F(AuthoringCheck, EachKindOfMistakeIsReportedWithFileObjectMachineAndState)
                 "this action never finishes (FINISHED is never raised)"},
         {"Scenes/Room.scene.json", door +
                                        "state 'PickUp', action 2 'EXDeleteBagItem': no item 7 in "
-                                       "Configs/BagItemVoCfg.json"},
+                                       "Configs/BagItemCfg.json"},
         {"Scenes/Room.scene.json",
          door + "state 'A': an endless loop of instant transitions: 'A' -> 'B' -> 'A' (each "
                 "state leaves in the frame it is entered)"},
@@ -94,7 +94,7 @@ TEST_F(AuthoringCheck, ItemIdsWithoutAnItemTableAreReported) {
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_EQ(problems[0].message,
               "Fsm/Bag.fsm.json: state machine 'FSM', state 'S', action 1 'EXPickUpItem': item 3: "
-              "there is no item table Configs/BagItemVoCfg.json");
+              "there is no item table Configs/BagItemCfg.json");
 }
 
 }  // namespace
