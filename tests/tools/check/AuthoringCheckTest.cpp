@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         original_ = Resources::Root();
-        Resources::SetRoot(fs::path(__FILE__).parent_path() / "authoring");
+        Resources::SetRoot(fs::path(TOLQ_SOURCE_TESTS) / "tools" / "check" / "authoring");
         Resources::Rescan();
         Game::EXConfig::SetInstance(
             Game::EXConfig::FromJsonText(R"({"m_AudioRootPath": "Audio/"})", "test"));
