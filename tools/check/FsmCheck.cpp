@@ -302,32 +302,34 @@ void ForEachObject(const Json& obj, const std::string& parent, const F& f) {
 void CheckLevels(const Known& k, const std::vector<LevelUse>& uses,
                  std::vector<ContentProblem>& out) {
     const std::string table = std::string(kLevelTable) + ".json";
-    auto sceneMissing = [](const LevelRecord& r) {
-        return r.path.empty() || !Resources::IsSafePath("Scenes/" + r.path) ||
-               !Resources::Find("Scenes/" + r.path, {".scene.json"});
-    };
-    std::set<std::string, std::less<>> reported;
+    // The next level of every record, which the win panel's next button creates.
+    for (const auto& [id, record] : k.levels)
+        if (!record.next.empty() && !k.levels.contains(record.next))
+            out.push_back({table, table + ": level '" + id + "', NextID '" + record.next +
+                                      "': no level '" + record.next + "' in " + table});
+    // The scenes of the levels a button starts and of those that follow them.
+    std::set<std::string, std::less<>> seen;
     for (const LevelUse& use : uses) {
-        const std::string where = use.file + ": object '" + use.object + "'";
-        std::string id = use.id, from;
-        // The level, then each next level the win panel leads on to.
-        for (int guard = 0; !id.empty() && guard <= static_cast<int>(k.levels.size()); ++guard) {
-            if (!reported.insert(id).second) break;
-            const std::string who = from.empty()
-                                        ? where + ": CreateLevel('" + id + "')"
-                                        : table + ": level '" + from + "', NextID '" + id + "'";
-            const std::string file = from.empty() ? use.file : table;
-            auto it = k.levels.find(id);
-            if (it == k.levels.end()) {
-                out.push_back({file, who + ": no level '" + id + "' in " + table});
-                break;
-            }
-            if (sceneMissing(it->second))
-                out.push_back({file, who + ": the level's scene '" + it->second.path +
-                                         "' does not exist (no Scenes/" + it->second.path +
-                                         ".scene.json)"});
-            from = id;
-            id = it->second.next;
+        auto it = k.levels.find(use.id);
+        if (it == k.levels.end()) {
+            out.push_back({use.file, use.file + ": object '" + use.object + "': CreateLevel('" +
+                                         use.id + "'): no level '" + use.id + "' in " + table});
+            continue;
+        }
+        std::string from;
+        for (; it != k.levels.end() && seen.insert(it->first).second;
+             from = it->first, it = k.levels.find(it->second.next)) {
+            const LevelRecord& r = it->second;
+            if (!r.path.empty() && Resources::IsSafePath("Scenes/" + r.path) &&
+                Resources::Find("Scenes/" + r.path, {".scene.json"}))
+                continue;
+            const std::string who =
+                from.empty()
+                    ? use.file + ": object '" + use.object + "': CreateLevel('" + it->first + "')"
+                    : table + ": level '" + from + "', NextID '" + it->first + "'";
+            out.push_back({from.empty() ? use.file : table, who + ": the level's scene '" + r.path +
+                                                                "' does not exist (no Scenes/" +
+                                                                r.path + ".scene.json)"});
         }
     }
 }
