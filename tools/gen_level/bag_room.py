@@ -131,8 +131,10 @@ def shadow(pic, shape, dy=6, alpha=0.25, soft=6):
 
 
 # ---- pictures ----
-W, H = 428, 500  # a room: one stage wide (8.56 units) at half resolution, scaled 2x in the scene
-FLOOR = 372
+# A room: one stage wide (8.56 units) and as tall as the tallest screen shows (14.4 units), at half
+# resolution, scaled 2x in the scene; y 360 is the camera's centre line.
+W, H = 428, 720
+FLOOR = 500
 
 
 def room_walls(p, wall_top, wall_bottom, trim, floor_a, floor_b):
@@ -143,7 +145,7 @@ def room_walls(p, wall_top, wall_bottom, trim, floor_a, floor_b):
     for i in range(9):
         x = i * 52 + (26 if i % 2 else 0)
         draw(p, rect(x, FLOOR, x + 2, H), mix(floor_b, (0, 0, 0, 1), 0.25))
-    for y in (FLOOR + 40, FLOOR + 86):
+    for y in (FLOOR + 40, FLOOR + 86, FLOOR + 140, FLOOR + 196):
         draw(p, rect(0, y, W, y + 2), mix(floor_b, (0, 0, 0, 1), 0.2))
     draw(p, rect(0, FLOOR - 6, W, FLOOR + 4), trim)
     draw(p, rect(0, FLOOR + 4, W, FLOOR + 12), (0, 0, 0, 0.18), soft=4)
@@ -156,45 +158,47 @@ def living_room():
     for i in range(12):
         x = 18 + i * 36
         draw(p, rect(x, 0, x + 10, FLOOR - 96), (1, 1, 1, 0.12))
+    draw(p, rect(0, 0, W, 70), hexc(0xD9B48A))
+    draw(p, rect(0, 66, W, 74), hexc(0x8A5A34))
     # Window with a night sky.
-    win = rect(236, 60, 384, 220, 6)
+    win = rect(238, 176, 358, 316, 6)
     shadow(p, win, 5, 0.22, 5)
     draw(p, win, hexc(0x7A4B2A))
-    draw(p, rect(246, 70, 374, 210, 3), vgrad(70, 210, hexc(0x1D2B5A), hexc(0x4E5F9E)))
-    draw(p, circle(340, 104, 17), hexc(0xFFF3C4))
-    draw(p, circle(348, 98, 15), hexc(0x2A3A6E))
-    for sx, sy, r in ((268, 92, 2.2), (300, 130, 1.6), (282, 168, 1.8), (352, 170, 1.5), (318, 82, 1.4)):
+    draw(p, rect(248, 186, 348, 306, 3), vgrad(186, 306, hexc(0x1D2B5A), hexc(0x4E5F9E)))
+    draw(p, circle(320, 214, 15), hexc(0xFFF3C4))
+    draw(p, circle(327, 209, 13), hexc(0x2A3A6E))
+    for sx, sy, r in ((262, 204, 2.0), (284, 240, 1.5), (266, 282, 1.7), (334, 280, 1.4), (300, 196, 1.3)):
         draw(p, circle(sx, sy, r), hexc(0xFFFFFF, 0.9))
-    draw(p, rect(306, 70, 314, 210), hexc(0x7A4B2A))
-    draw(p, rect(246, 136, 374, 144), hexc(0x7A4B2A))
-    draw(p, rect(228, 216, 392, 230, 4), hexc(0x9A6A40))
+    draw(p, rect(294, 186, 302, 306), hexc(0x7A4B2A))
+    draw(p, rect(248, 242, 348, 250), hexc(0x7A4B2A))
+    draw(p, rect(230, 312, 366, 326, 4), hexc(0x9A6A40))
     # Curtains.
-    for x0, x1 in ((214, 246), (374, 406)):
-        draw(p, rect(x0, 46, x1, 250, 10), vgrad(46, 250, hexc(0xC9473D), hexc(0x9E2F2A)))
+    for x0, x1 in ((216, 246), (350, 380)):
+        draw(p, rect(x0, 164, x1, 350, 10), vgrad(164, 350, hexc(0xC9473D), hexc(0x9E2F2A)))
         for k in range(3):
-            xx = x0 + 6 + k * 9
-            draw(p, rect(xx, 50, xx + 2, 246), (0, 0, 0, 0.12))
-    draw(p, rect(204, 40, 416, 50, 5), hexc(0x6B4024))
+            xx = x0 + 6 + k * 8
+            draw(p, rect(xx, 168, xx + 2, 346), (0, 0, 0, 0.12))
+    draw(p, rect(206, 158, 390, 168, 5), hexc(0x6B4024))
     # A framed painting.
-    frame = rect(40, 86, 150, 170, 3)
+    frame = rect(76, 190, 176, 266, 3)
     shadow(p, frame, 4, 0.2, 4)
     draw(p, frame, hexc(0xC8962E))
-    draw(p, rect(48, 94, 142, 162), vgrad(94, 162, hexc(0xA7D8F0), hexc(0xE8F6FB)))
-    draw(p, polygon([(48, 162), (82, 112), (108, 140), (122, 124), (142, 150), (142, 162)]), hexc(0x5E9B5A))
-    draw(p, polygon([(76, 122), (82, 112), (88, 121)]), hexc(0xFFFFFF))
-    draw(p, circle(124, 108, 7), hexc(0xFFD35A))
+    draw(p, rect(84, 198, 168, 258), vgrad(198, 258, hexc(0xA7D8F0), hexc(0xE8F6FB)))
+    draw(p, polygon([(84, 258), (114, 214), (138, 238), (150, 224), (168, 246), (168, 258)]), hexc(0x5E9B5A))
+    draw(p, polygon([(108, 223), (114, 214), (120, 222)]), hexc(0xFFFFFF))
+    draw(p, circle(152, 210, 6), hexc(0xFFD35A))
     # A rug and a small table with a lamp.
-    draw(p, ellipse(214, 440, 150, 30), (0, 0, 0, 0.18), soft=6)
-    draw(p, ellipse(214, 434, 146, 28), hexc(0x3F7FA8))
-    draw(p, ellipse(214, 434, 122, 20), hexc(0x5E9FC4))
-    draw(p, ellipse(214, 434, 90, 12), hexc(0xF0D27A))
-    draw(p, ellipse(60, FLOOR + 2, 34, 6), (0, 0, 0, 0.25), soft=4)
-    draw(p, rect(30, 300, 90, 310, 3), hexc(0x7A4B2A))
-    draw(p, rect(36, 310, 44, FLOOR), hexc(0x6B4024))
-    draw(p, rect(76, 310, 84, FLOOR), hexc(0x6B4024))
-    draw(p, rect(56, 262, 64, 300), hexc(0x444444))
-    draw(p, polygon([(40, 264), (80, 264), (70, 232), (50, 232)]), hexc(0xF6E3A8))
-    draw(p, circle(60, 262, 60), (1, 0.9, 0.6, 0.10), soft=30)
+    draw(p, ellipse(214, 566, 150, 30), (0, 0, 0, 0.18), soft=6)
+    draw(p, ellipse(214, 560, 146, 28), hexc(0x3F7FA8))
+    draw(p, ellipse(214, 560, 122, 20), hexc(0x5E9FC4))
+    draw(p, ellipse(214, 560, 90, 12), hexc(0xF0D27A))
+    draw(p, ellipse(270, FLOOR + 2, 34, 6), (0, 0, 0, 0.25), soft=4)
+    draw(p, rect(240, 428, 300, 438, 3), hexc(0x7A4B2A))
+    draw(p, rect(246, 438, 254, FLOOR), hexc(0x6B4024))
+    draw(p, rect(286, 438, 294, FLOOR), hexc(0x6B4024))
+    draw(p, rect(266, 390, 274, 428), hexc(0x444444))
+    draw(p, polygon([(250, 392), (290, 392), (280, 360), (260, 360)]), hexc(0xF6E3A8))
+    draw(p, circle(270, 390, 60), (1, 0.9, 0.6, 0.10), soft=30)
     return p
 
 
@@ -202,30 +206,30 @@ def greenhouse():
     p = Pic("room2", W, H)
     room_walls(p, hexc(0xCFE9D2), hexc(0xA9D3B0), hexc(0x4F7D5B), hexc(0xC9B79A), hexc(0xA99573))
     # Glass panes with the garden beyond.
-    glass = rect(30, 40, 398, 268, 4)
+    glass = rect(52, 140, 376, 380, 4)
     draw(p, glass, hexc(0x4F7D5B))
-    draw(p, rect(38, 48, 390, 260, 2), vgrad(48, 260, hexc(0xBFE6F7), hexc(0xE9F7E5)))
-    inside = rect(38, 48, 390, 260, 2)[0]
-    for cx, cy, r in ((90, 240, 60), (200, 250, 70), (330, 236, 64)):
+    draw(p, rect(60, 148, 368, 372, 2), vgrad(148, 372, hexc(0xBFE6F7), hexc(0xE9F7E5)))
+    inside = rect(60, 148, 368, 372, 2)[0]
+    for cx, cy, r in ((110, 360, 56), (210, 372, 66), (320, 356, 60)):
         for shape, col in ((circle(cx, cy, r), 0x7CC07A), (circle(cx - r * 0.3, cy - r * 0.35, r * 0.45), 0x9ED596)):
             sdf, bbox = shape
             draw(p, ((lambda f: lambda x, y: max(f(x, y), inside(x, y)))(sdf), bbox), hexc(col))
-    draw(p, circle(330, 90, 22), hexc(0xFFF0A0))
-    for x in (126, 214, 302):
-        draw(p, rect(x - 4, 48, x + 4, 260), hexc(0x4F7D5B))
-    draw(p, rect(38, 150, 390, 156), hexc(0x4F7D5B))
-    for x0 in (44, 132, 220, 308):
-        draw(p, polygon([(x0 + 8, 54), (x0 + 28, 54), (x0 + 8, 100)]), (1, 1, 1, 0.35))
+    draw(p, circle(104, 190, 20), hexc(0xFFF0A0))
+    for x in (137, 214, 291):
+        draw(p, rect(x - 4, 148, x + 4, 372), hexc(0x4F7D5B))
+    draw(p, rect(60, 256, 368, 262), hexc(0x4F7D5B))
+    for x0 in (66, 143, 220, 297):
+        draw(p, polygon([(x0 + 8, 154), (x0 + 26, 154), (x0 + 8, 196)]), (1, 1, 1, 0.35))
     # A wooden shelf.
-    draw(p, rect(250, 300, 410, 310, 3), hexc(0x8A5A34))
-    draw(p, rect(262, 310, 270, 330), hexc(0x6B4024))
-    draw(p, rect(390, 310, 398, 330), hexc(0x6B4024))
-    for x, col in ((276, 0xE9A23B), (310, 0x5B8FD1), (344, 0xD9574A)):
-        draw(p, rect(x, 276, x + 22, 300, 4), hexc(col))
-        draw(p, rect(x + 4, 270, x + 18, 278, 2), hexc(0x7A4B2A))
+    draw(p, rect(270, 424, 380, 434, 3), hexc(0x8A5A34))
+    draw(p, rect(280, 434, 288, 452), hexc(0x6B4024))
+    draw(p, rect(362, 434, 370, 452), hexc(0x6B4024))
+    for x, col in ((352, 0xD9574A),):
+        draw(p, rect(x, 400, x + 20, 424, 4), hexc(col))
+        draw(p, rect(x + 4, 394, x + 16, 402, 2), hexc(0x7A4B2A))
     # Hanging vines.
-    for x0 in (60, 170):
-        pts = [(x0 + math.sin(k * 0.7) * 8, 40 + k * 14) for k in range(8)]
+    for x0 in (80, 176):
+        pts = [(x0 + math.sin(k * 0.7) * 8, 140 + k * 14) for k in range(8)]
         draw(p, line(pts, 3), hexc(0x3F8A48))
         for (lx, ly) in pts[1::2]:
             draw(p, ellipse(lx + 7, ly, 7, 4), hexc(0x56A85A))

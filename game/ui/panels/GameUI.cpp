@@ -8,9 +8,15 @@
 #include "engine/ui/Text.h"
 #include "framework/core/TQEventManager.h"
 #include "framework/ui/buttons/TQButtonScale.h"
+#include "game/data/ConfigManagers.h"
+#include "game/data/ConfigRecords.h"
 #include "game/level/EXEvent.h"
 #include "game/level/EXHelpUtils.h"
+#include "game/level/LevelManager.h"
 #include "game/ui/UIConfig.h"
+#include "game/ui/panels/StoryAnswer.h"
+#include "sdk/ads/AdsUtils.h"
+#include "sdk/analytics/EXAnalysis.h"
 
 namespace Game {
 
@@ -48,6 +54,11 @@ void GameUICtrl::created() {
     GameUI* view = View();
     EXHelpUtils::ItemDragLayer = dynamic_cast<RectTransform*>(view->transform());
     bindClicks(true);
+    if (Text* txt = view->LevelTxt.Get()) {
+        const std::shared_ptr<const ZhanvLevelNameCfg> name =
+            ZhanvLevelNameCfgMgr::SP()->GetConfig(LevelManager::SP()->CurLevelVo()->ID);
+        txt->SetText(name ? name->Name : std::string());
+    }
 }
 
 void GameUICtrl::destoryed() {
@@ -70,6 +81,7 @@ void GameUICtrl::bindClicks(bool bind) {
     };
     wire(view->PreStageBtn, Delegate<void()>::Bind<&GameUICtrl::onClickPreStage>(this));
     wire(view->NextStageBtn, Delegate<void()>::Bind<&GameUICtrl::onClickNextStage>(this));
+    wire(view->TipBtn, Delegate<void()>::Bind<&GameUICtrl::onClickTipBtn>(this));
     wire(view->StoryBtn, Delegate<void()>::Bind<&GameUICtrl::onClickStory>(this));
     wire(view->MenuBtn, Delegate<void()>::Bind<&GameUICtrl::onClickMenuBtn>(this));
 }
@@ -132,6 +144,20 @@ void GameUICtrl::onClickMenuBtn() {
 
 void GameUICtrl::onClickStory() {
     Publish(TQUIEvent::UIShow, {Variant(WordGameUIConfig::StoryPanle)});
+}
+
+void GameUICtrl::onClickTipBtn() {
+    AdsUtils::SP()->ShowRewardedVideo(TQEventHandler::Bind<&GameUICtrl::onTipHandle>(this));
+}
+
+void GameUICtrl::onTipHandle(std::string_view, Args args) {
+    EXAnalysis::CustomEvent("激励视频" + LevelManager::SP()->CurLevelVo()->ID + "进度");
+    if (boolArg(args, 0)) GetAnswer();
+}
+
+void GameUICtrl::GetAnswer() {
+    index = PlayStoryAnswer(LevelManager::SP()->CurLevelVo()->ID).index;
+    Publish(EXEvent::EXUI_GameUI_UpdateTipBtn, {});
 }
 
 }  // namespace Game

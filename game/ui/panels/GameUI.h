@@ -40,6 +40,11 @@ public:
 
     // Reasons the stage-button box is hidden (EXHelpUtils' masks); shown only while 0.
     std::int32_t VisbleTag() const { return m_VisbleTag; }
+    // The saved story step's place in its chapter, from the last answer (-1: not found).
+    std::int32_t Index() const { return index; }
+
+    // Plays the answer of the current story step in the dialogue panel, by itself.
+    void GetAnswer();
 
 protected:
     void created() override;
@@ -50,6 +55,8 @@ private:
     void onClickNextStage();
     void onClickStory();
     void onClickMenuBtn();
+    void onClickTipBtn();
+    void onTipHandle(std::string_view tag, Tolq::Args args);
     void onUpdateStageBtn(std::string_view tag, Tolq::Args args);
     void onVisbleStageBtnBox(std::string_view tag, Tolq::Args args);
     void onAddChild(std::string_view tag, Tolq::Args args);
@@ -58,6 +65,7 @@ private:
     void bindClicks(bool bind);
 
     std::int32_t m_VisbleTag = 0;
+    std::int32_t index = -1;
 };
 
 }  // namespace Game

@@ -3,7 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "framework/core/TQEventManager.h"
+#include "framework/ui/TQUIEvent.h"
+#include "game/data/ConfigManagers.h"
 #include "game/data/ConfigRecords.h"
+#include "game/data/EXUserDataManager.h"
+#include "game/level/CameraCtrl.h"
+#include "game/level/SayInit.h"
+#include "game/ui/UIConfig.h"
 
 namespace Game {
 
@@ -24,6 +31,24 @@ StoryAnswer ChooseStoryAnswer(const ChapterVo* chapter, std::int32_t savedSayId)
     }
     out.sayID = chapter->NextId[static_cast<std::size_t>(pick)];
     return out;
+}
+
+StoryAnswer PlayStoryAnswer(const std::string& levelId) {
+    CameraCtrl::SP()->CameraReturn();
+    std::int32_t saved = 0;
+    if (auto data = EXUserDataManager::SP()->GetLevelData(levelId)) saved = data->SayId;
+    const std::shared_ptr<const ChapterVo> chapter = ChapterVoCfgMgr::SP()->GetConfig(levelId);
+    StoryAnswer answer = ChooseStoryAnswer(chapter.get(), saved);
+    if (!answer.sayID) return answer;
+    auto init = std::make_shared<SayInit>();
+    init->sayID = *answer.sayID;
+    init->isAuto = true;
+    if (auto* bus = Tolq::TQEventManager::SP()) {
+        bus->ExecuteEvent(Tolq::TQUIEvent::UIUserData,
+                          {Tolq::Variant(WordGameUIConfig::SayPanle), Tolq::Variant(init)});
+        bus->ExecuteEvent(Tolq::TQUIEvent::UIShow, {Tolq::Variant(WordGameUIConfig::SayPanle)});
+    }
+    return answer;
 }
 
 }  // namespace Game

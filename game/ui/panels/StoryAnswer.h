@@ -3,6 +3,7 @@
 // button and the tip panel.
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace Game {
 
@@ -17,5 +18,10 @@ struct StoryAnswer {
 };
 
 StoryAnswer ChooseStoryAnswer(const ChapterVo* chapter, std::int32_t savedSayId);
+
+// Brings the camera back to its resting view and has the dialogue panel play the answer of the
+// level's saved story step by itself ("TQUIUserData" [SayPanle, SayInit], "TQUIShow" [SayPanle]);
+// nothing is shown when the chapter has no answer for the step.
+StoryAnswer PlayStoryAnswer(const std::string& levelId);
 
 }  // namespace Game

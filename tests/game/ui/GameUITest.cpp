@@ -10,11 +10,15 @@
 #include "engine/core/SceneData.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "framework/core/TQSchedule.h"
+#include "framework/data/TQTable.h"
 #include "framework/ui/TQUIEvent.h"
 #include "framework/ui/TQUIMananger.h"
+#include "framework/ui/TQUIVo.h"
 #include "framework/ui/buttons/TQButtonScale.h"
 #include "framework/ui/canvas/TQUICanvas.h"
+#include "game/data/ConfigManagers.h"
 #include "game/data/ConfigRecords.h"
 #include "game/level/EXEvent.h"
 #include "game/level/EXHelpUtils.h"
@@ -22,6 +26,7 @@
 #include "game/level/StageEventRelay.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIPanels.h"
+#include "game/ui/panels/AnswerPanel.h"
 #include "game/ui/panels/GameUI.h"
 #include "game/ui/panels/GuidePanel.h"
 #include "game/ui/panels/StoryAnswer.h"
@@ -166,6 +171,48 @@ TEST_F(GameUITest, AdoptsViewsLendsItsLayerAndCleansUpWhenDestroyed) {
 }  // namespace
 
 namespace {
+
+// The answer panel, linked to objects made here: it has no registry record to load it from.
+TEST_F(GameUITest, AnswerPagesShowTheirButtonsAndClampThePage) {
+    auto& answers = *AnswerVoCfgMgr::SP();
+    if (!answers.GetGroup(0))
+        answers.Init(TQTextAsset{"Configs/AnswerTest", R"([
+            {"LevelID": 0, "TipImg": "Img/Nope", "LangTxt": {"zh-cn": "第一步", "en": "First"}},
+            {"LevelID": 0, "TipImg": "Img/Nope", "LangTxt": {"zh-cn": "第二步", "en": "Second"}},
+            {"LevelID": 0, "TipImg": "Img/Nope", "LangTxt": {"zh-cn": "第三步", "en": "Third"}}])"});
+    GameObject* root = GameObject::CreateWith<RectTransform>("AnswerPanel", hud->gameObject());
+    auto* view = root->AddComponent<AnswerPanel>();
+    view->Box = static_cast<RectTransform*>(
+        GameObject::CreateWith<RectTransform>("Box", root)->transform());
+    view->TipText = GameObject::CreateWith<RectTransform>("Text", root)->AddComponent<Text>();
+    for (auto* b : {&view->NextBtn, &view->PreBtn})
+        *b = GameObject::CreateWith<RectTransform>("Btn", root)->AddComponent<TQButtonScale>();
+    AnswerPanelCtrl answer(TQUIVo::Create(EXUIConfig::AnswerPanel, "Prefab/AnswerPanel", 2, false));
+    answer.Link(root);
+    answer.Show();
+    auto buttons = [&] {
+        return std::string(view->PreBtn.Get()->gameObject()->activeSelf() ? "pre" : "-") +
+               (view->NextBtn.Get()->gameObject()->activeSelf() ? " next" : " -");
+    };
+    EXPECT_EQ(buttons(), "- next");
+    const std::string first = view->TipText.Get()->text();
+    EXPECT_TRUE(first == "第一步" || first == "First") << first;
+    answer.onClickNextBtn();
+    EXPECT_EQ(buttons(), "pre next");
+    answer.onClickNextBtn();
+    EXPECT_EQ(buttons(), "pre -");
+    answer.SetPage(9);  // past the end by any means: the next update clamps it
+    answer.onClickPreBtn();
+    EXPECT_EQ(answer.Page(), 2);
+    answer.SetPage(-4);
+    answer.onClickNextBtn();
+    EXPECT_EQ(answer.Page(), 0);
+    EXPECT_EQ(buttons(), "- next");
+    EXPECT_EQ(view->Box.Get()->localScale().x, 0.0f);  // pops in from nothing
+    Frames(30);
+    EXPECT_FLOAT_EQ(view->Box.Get()->localScale().x, 1.0f);
+    answer.DestoryUI();
+}
 
 TEST(StoryAnswerTest, TheAnswerIsTheBlockAfterTheSavedStep) {
     ChapterVo chapter;
