@@ -28,12 +28,29 @@
 #include "game/ui/panels/SayPanel.h"
 #include "game/ui/panels/StoryPanel.h"
 #include "game/ui/word/WordPlugins.h"
+#include "sdk/ads/AdsUtils.h"
+#include "sdk/ads/EXADSManager.h"
 
 using namespace Tolq;
 using namespace Tolq::Engine;
 using namespace Game;
 
 namespace {
+
+// Videos always there; each one shown is counted, its end is published by the test.
+struct ReadyAds : IADSAdapter {
+    int videos = 0;
+    void ShowBanner(const std::string&) override {}
+    void ShowBanner(const std::string&, Vector2, Camera*) override {}
+    void HideBanner(const std::string&) override {}
+    void ForceUpdatePosition(const std::string&, int, int) override {}
+    void PreLoadInterstitial() override {}
+    void PreLoadRewardedVideo() override {}
+    int ShowInterstitial() override { return 0; }
+    int ShowRewardedVideo() override { return ++videos, 0; }
+    bool AdsIsPermission(const std::string&) override { return true; }
+    bool AdsIsReady(const std::string&) override { return true; }
+};
 
 class StoryPanelsTest : public TolqTest::StoryTest {
 protected:
@@ -122,19 +139,40 @@ TEST_F(StoryPanelsTest, EnergyColoursAndRefresh) {
     EXPECT_EQ(published.front(), "TQUIShow[14]");
 }
 
-TEST_F(StoryPanelsTest, CompletedVideoFillsToTheMaxAndRedrawsAClosedPanelChangesNothing) {
+TEST_F(StoryPanelsTest, OnlyAWatchedVideoFillsEnergyAndRedrawsTheShownPanel) {
+    auto ads = std::make_shared<ReadyAds>();
+    EXADSManager::Init(ads);
+    AdsUtils::SP()->ResetForTests();
     SetEnergy(140);
     Show(WordGameUIConfig::EnergyPanel);
     auto* energy = Controller<EnergyPanelCtrl>(WordGameUIConfig::EnergyPanel)->View();
-    Show(WordGameUIConfig::EnergyAdsPanel);
-    auto* ads = Controller<EnergyAdsPanelCtrl>(WordGameUIConfig::EnergyAdsPanel);
-    Press(ads->View()->CloseBtn);
-    EXPECT_FALSE(ads->IsShow());
-    EXPECT_EQ(EXUserDataManager::SP()->GetEnergy(), 140);
-    ads->AddEnergy();
-    EXPECT_EQ(EXUserDataManager::SP()->GetEnergy(), 150);
-    EXPECT_EQ(energy->energyNum->text(), "150");
+    auto* panel = Controller<EnergyAdsPanelCtrl>(WordGameUIConfig::EnergyAdsPanel);
+    struct Case {
+        const char* what;
+        bool video;    // the ads button, else the close button
+        bool watched;  // the video's end
+        int energy;
+    };
+    const Case cases[] = {
+        {"closed: nothing", false, false, 140},
+        {"closed early: nothing", true, false, 140},
+        {"watched: 140 + 50 stops at 150", true, true, 150},
+    };
+    for (const Case& c : cases) {
+        Show(WordGameUIConfig::EnergyAdsPanel);
+        ASSERT_TRUE(panel->IsShow());
+        const int before = ads->videos;
+        Press(c.video ? panel->View()->AdsBtn : panel->View()->CloseBtn);
+        EXPECT_FALSE(panel->IsShow()) << c.what;  // hides at once
+        EXPECT_EQ(ads->videos - before, c.video ? 1 : 0) << c.what;
+        if (c.video)
+            bus.ExecuteEvent(EXADSManager::RewardedVideoOver_ADS, {Variant(c.watched)});
+        EXPECT_EQ(EXUserDataManager::SP()->GetEnergy(), c.energy) << c.what;
+        EXPECT_EQ(energy->energyNum->text(), std::to_string(c.energy)) << c.what;
+    }
     EXPECT_EQ(energy->energyNum->color(), EnergyPanelCtrl::EnergyColor(150));
+    AdsUtils::SP()->ResetForTests();
+    EXADSManager::Init(nullptr);
 }
 
 TEST_F(StoryPanelsTest, DialogueLinesTypeAtTheConfiguredSpeedAndTheBlockEndsQuietly) {
