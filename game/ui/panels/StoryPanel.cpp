@@ -16,6 +16,7 @@
 #include "game/level/GameTManager.h"
 #include "game/level/SayInit.h"
 #include "game/ui/UIConfig.h"
+#include "game/ui/panels/LineBackdrop.h"
 
 TOLQ_COMPONENT(Game::StoryPanel, "StoryPanel") {
     t.Base<Tolq::TQUIBaseView>();
@@ -127,6 +128,7 @@ void StoryPanelCtrl::setText(std::int32_t id) {
     if (!line || !v || !v->storyText) return;
     v->storyText->SetText(line->GetLang(EXHelpUtils::SystemLanguage()));
     v->storyText->SetColor(LineColor(line->Color));
+    FitLineBackdrop(v->storyText.Get());
 }
 
 }  // namespace Game

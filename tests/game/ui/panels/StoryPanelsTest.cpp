@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/ui/TQUIEvent.h"
 #include "framework/ui/TQUIMananger.h"
@@ -104,6 +105,7 @@ protected:
     SayPanelCtrl* Say() { return Controller<SayPanelCtrl>(WordGameUIConfig::SayPanle); }
     SayPanel* SayView() { return Say()->View(); }
     std::string SayLine() { return SayView()->SayText->text(); }
+    Color SayBackdrop() { return SayView()->NextBtn->gameObject()->GetComponent<Image>()->color(); }
     StoryPanelCtrl* Story() { return Controller<StoryPanelCtrl>(WordGameUIConfig::StoryPanle); }
 };
 
@@ -207,6 +209,7 @@ TEST_F(StoryPanelsTest, DialogueLinesTypeAtTheConfiguredSpeedAndTheBlockEndsQuie
     EXPECT_EQ(SayLine(), "第一行");
     EXPECT_FLOAT_EQ(Say()->TypingSeconds(), 0.6f * 3 / 10);
     EXPECT_EQ(SayView()->SayText->color(), Color::Black());
+    EXPECT_EQ(SayBackdrop(), Color::White());
     Seconds(1);
     Press(SayView()->NextBtn);
     EXPECT_EQ(SayLine(), "第二行");
@@ -242,6 +245,8 @@ TEST_F(StoryPanelsTest, MisleadingChoicePlaysInsteadWithoutASecondZoom) {
     Play(WordGameUIConfig::SayPanle, 302);
     EXPECT_EQ(Say()->CurSay()->SayID, 303);
     EXPECT_EQ(SayLine(), "再想想");
+    EXPECT_EQ(SayView()->SayText->color(), Color::White());
+    EXPECT_LT(SayBackdrop().r, 0.5f);      // a white line on a darkened bubble
     EXPECT_EQ(Tweens::ActiveCount(), 3u);  // one move, one zoom, one typing
     Seconds(1);
     published.clear();
