@@ -240,7 +240,7 @@ TEST_F(StoryPanelsTest, AutoDialogueHoldsEachLineOneSecondAfterTyping) {
 }
 
 TEST_F(StoryPanelsTest, MisleadingChoicePlaysInsteadWithoutASecondZoom) {
-    GameTManager::SP()->InitLevel("c3");  // step 0: the right choice is 201
+    StartStory("c3");  // step 0: the right choice is 201
     Tweens::KillAll();
     Play(WordGameUIConfig::SayPanle, 302);
     EXPECT_EQ(Say()->CurSay()->SayID, 303);
@@ -283,7 +283,7 @@ TEST_F(StoryPanelsTest, MissingBlockHidesTheDialogue) {
 }
 
 TEST_F(StoryPanelsTest, StoryPagesBackAndForthAndChainsBlocks) {
-    GameTManager::SP()->InitLevel("c3");  // narrates step 0, block 101
+    StartStory("c3");  // narrates step 0, block 101
     ASSERT_TRUE(Story()->IsShow());
     EXPECT_EQ(Published(),
               "TQUIUserData[11,say:101] TQUIShow[11] TQUIShow[11] TQUIUserData[1,0] "
