@@ -13,6 +13,7 @@
 #include "game/data/EXUserDataManager.h"
 #include "game/level/EXEvent.h"
 #include "game/level/EXHelpUtils.h"
+#include "game/level/LevelManager.h"
 #include "game/level/SayInit.h"
 #include "game/ui/UIConfig.h"
 
@@ -38,7 +39,11 @@ std::int64_t GameTManager::GetSJC() {
     return static_cast<std::int64_t>(std::nearbyint(seconds));
 }
 
-void GameTManager::InitLevel(const std::string& levelId) {
+void GameTManager::Init() {
+    initLevel(LevelManager::SP()->CurLevelVo()->ID);
+}
+
+void GameTManager::initLevel(const std::string& levelId) {
     m_LevelId = levelId;
     m_UserLevel = EXUserDataManager::SP()->GetLevelData(m_LevelId);
     m_SayId = m_UserLevel ? m_UserLevel->SayId : 0;

@@ -22,10 +22,8 @@ public:
     // The sign-in flow's flag: the welcome button opened the sign-in panel.
     bool SignClick = false;
 
-    // Starts the story of the current level.
+    // Starts the story of the current level (LevelManager's record).
     void Init();
-    // Starts the story of levelId (Init with the current level's id).
-    void InitLevel(const std::string& levelId);
     // The dialogue panel ends a choice block sayID.
     void EndChange(std::int32_t sayID);
     // Whole seconds since 1970-01-01 00:00 UTC, halves to even.
@@ -41,6 +39,7 @@ public:
     static void SetClock(Tolq::Delegate<double()> clock) { s_clock = clock; }
 
 private:
+    void initLevel(const std::string& levelId);
     // The entry of a chapter list for the current step, or 0 when the list is too short (Init
     // has said so in the log).
     std::int32_t entry(const std::vector<std::int32_t>& list) const;

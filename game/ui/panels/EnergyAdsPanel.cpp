@@ -6,6 +6,7 @@
 #include "game/data/EXUserDataManager.h"
 #include "game/data/WordConfig.h"
 #include "game/ui/word/WordPlugins.h"
+#include "sdk/ads/AdsUtils.h"
 
 TOLQ_COMPONENT(Game::EnergyAdsPanel, "EnergyAdsPanel") {
     t.Base<Tolq::TQUIBaseView>();
@@ -18,8 +19,16 @@ namespace Game {
 
 void EnergyAdsPanelCtrl::created() {
     EnergyAdsPanel* v = View();
+    if (v->AdsBtn)
+        v->AdsBtn->onClick.Add(Tolq::Delegate<void()>::Bind<&EnergyAdsPanelCtrl::_Ads>(this));
     if (v->CloseBtn)
         v->CloseBtn->onClick.Add(Tolq::Delegate<void()>::Bind<&EnergyAdsPanelCtrl::Hide>(this));
+}
+
+void EnergyAdsPanelCtrl::_Ads() {
+    Hide();
+    AdsUtils::SP()->ShowRewardedVideo(
+        Tolq::TQEventHandler::Bind<&EnergyAdsPanelCtrl::_AddEnergy>(this));
 }
 
 void EnergyAdsPanelCtrl::_AddEnergy(std::string_view tag, Tolq::Args args) {

@@ -20,6 +20,7 @@
 #include "game/level/EXHelpUtils.h"
 #include "game/level/GameTManager.h"
 #include "game/level/SayInit.h"
+#include "game/ui/panels/LineBackdrop.h"
 #include "game/ui/word/WordGameTool.h"
 
 TOLQ_COMPONENT(Game::SayPanel, "SayPanel") {
@@ -157,6 +158,7 @@ void SayPanelCtrl::setText(std::int32_t id) {
     Tweens::Kill(label);
     label->SetText("");
     label->SetColor(LineColor(line->Color));
+    FitLineBackdrop(label);
     Tweens::Typing(label, text, m_speed).SetEase(Ease::Linear);
 }
 

@@ -13,9 +13,10 @@
 #include "game/data/ConfigRecords.h"
 #include "game/level/EXEvent.h"
 #include "game/level/EXHelpUtils.h"
-#include "game/level/GameTManager.h"
+#include "game/level/LevelManager.h"
 #include "game/level/SayInit.h"
 #include "game/ui/UIConfig.h"
+#include "game/ui/panels/LineBackdrop.h"
 
 TOLQ_COMPONENT(Game::StoryPanel, "StoryPanel") {
     t.Base<Tolq::TQUIBaseView>();
@@ -53,7 +54,7 @@ void StoryPanelCtrl::showed() {
         return;
     }
     std::int32_t position = -1;
-    if (auto chapter = ChapterVoCfgMgr::SP()->GetConfig(GameTManager::SP()->LevelId())) {
+    if (auto chapter = ChapterVoCfgMgr::SP()->GetConfig(LevelManager::SP()->CurLevelVo()->ID)) {
         const auto& steps = chapter->Describe;
         const auto at = std::find(steps.begin(), steps.end(), init->sayID);
         if (at != steps.end()) position = static_cast<std::int32_t>(at - steps.begin());
@@ -127,6 +128,7 @@ void StoryPanelCtrl::setText(std::int32_t id) {
     if (!line || !v || !v->storyText) return;
     v->storyText->SetText(line->GetLang(EXHelpUtils::SystemLanguage()));
     v->storyText->SetColor(LineColor(line->Color));
+    FitLineBackdrop(v->storyText.Get());
 }
 
 }  // namespace Game

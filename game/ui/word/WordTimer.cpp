@@ -59,11 +59,14 @@ void WordTimer::RemoveTimer(const std::string& name) {
 }
 
 void WordTimer::PauseTimer(const std::string& name) {
+    // Paused again before a restart: the timer is already stopped, keep what the first kept.
+    if (!timesDic.count(name) && pauseLastDic.count(name)) return;
     pauseLastDic[name] = GetTime(name);
     RemoveTimer(name);
 }
 
 void WordTimer::PauseTimer(const std::string& name, std::int32_t endTime) {
+    if (!timesDic.count(name) && pauseCWDic.count(name)) return;
     pauseCWDic[name] = {GetTime(name), endTime};
     RemoveTimer(name);
 }

@@ -56,7 +56,7 @@ TEST_F(StoryManagerTest, StepChoiceFromTheSavedProgress) {
     for (const Case& c : cases) {
         EXUserDataManager::SP()->ChangeLevelDataPlan("c3", c.saved);
         published.clear();
-        GameTManager::SP()->InitLevel("c3");
+        StartStory("c3");
         EXPECT_EQ(GameTManager::SP()->Index(), c.step) << c.saved;
         EXPECT_EQ(GameTManager::SP()->SayId(), c.block) << c.saved;
         EXPECT_EQ(GameTManager::SP()->CurSayID(), 201 + c.step) << c.saved;
@@ -92,7 +92,7 @@ TEST_F(StoryManagerTest, JudgesTheChoice) {
         OpenLevel(c.level, c.passed);
         EXUserDataManager::SP()->ChangeLevelDataPlan(c.level, c.saved);
         now = 1000.4;
-        GameTManager::SP()->InitLevel(c.level);
+        StartStory(c.level);
         published.clear();
         now = 1042.5;  // 1042 to the nearest, halves to even
         GameTManager::SP()->EndChange(c.choice);
@@ -104,7 +104,7 @@ TEST_F(StoryManagerTest, JudgesTheChoice) {
 
 TEST_F(StoryManagerTest, ChapterGapsLogOnceAndNeverCrash) {
     OpenLevel("nochap");
-    GameTManager::SP()->InitLevel("nochap");
+    StartStory("nochap");
     EXPECT_EQ(logs_.size(), 1u);
     EXPECT_TRUE(Logged("'nochap'"));
     EXPECT_EQ(Published(), "");
@@ -115,7 +115,7 @@ TEST_F(StoryManagerTest, ChapterGapsLogOnceAndNeverCrash) {
     OpenLevel("short");
     EXUserDataManager::SP()->ChangeLevelDataPlan("short", 101);
     logs_.clear();
-    GameTManager::SP()->InitLevel("short");
+    StartStory("short");
     ASSERT_EQ(logs_.size(), 1u);
     EXPECT_TRUE(Logged("NextId, WinText, LoseText"));
     EXPECT_EQ(GameTManager::SP()->CurSayID(), 0);

@@ -13,6 +13,8 @@
 #include "game/data/EXExecuteTag.h"
 #include "game/data/EXUserDataManager.h"
 #include "game/data/WordConfig.h"
+#include "game/level/GameTManager.h"
+#include "game/level/LevelManager.h"
 #include "game/level/SayInit.h"
 
 namespace fs = std::filesystem;
@@ -57,6 +59,10 @@ const char* kLines = R"([
   {"SayID": 16, "Color": "black", "LangTxt": {"zh-cn": "一二三四五六七八九十一二三四五六七八九十", "en": "twenty characters!!!"}},
   {"SayID": 17, "Color": "black", "LangTxt": {"zh-cn": "完", "en": "End"}}
 ])";
+// Levels become current without their scenes: the tests play on the objects they make.
+struct StayCommand : Game::LevelBaseCommand {
+    void CreateLevel() override {}
+};
 }  // namespace
 
 void LoadStoryTables() {
@@ -87,6 +93,7 @@ void StoryTest::SetUp() {
     Platform::SetPersistentDataPath(dir);
     Platform::SetApplicationIdentifier("com.example.story");
     FreshPlayer();
+    Game::LevelManager::SP()->Init(std::make_shared<StayCommand>());
     auto* camGo = GameObject::Create("Main Camera");
     camGo->SetTag("MainCamera");
     camGo->transform()->SetPosition({0, 0, -10});
@@ -104,6 +111,11 @@ void StoryTest::TearDown() {
 void StoryTest::FreshPlayer() {
     fs::remove_all(dir);
     Game::EXUserDataManager::SP()->Init();
+}
+
+void StoryTest::StartStory(const std::string& id) {
+    Game::LevelManager::SP()->CreateLevel(id);
+    Game::GameTManager::SP()->Init();
 }
 
 void StoryTest::OpenLevel(const std::string& id, bool passed) {

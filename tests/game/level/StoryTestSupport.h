@@ -25,6 +25,8 @@ protected:
     void TearDown() override;
     void Record(const char* tag);
     std::string Published() const;
+    // Makes the level current (no scene is loaded) and starts its story.
+    void StartStory(const std::string& id);
     // A first run's player record.
     void FreshPlayer();
     // The player's level record opened (and passed, when asked).

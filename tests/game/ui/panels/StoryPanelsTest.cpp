@@ -12,6 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "framework/ui/TQUIEvent.h"
 #include "framework/ui/TQUIMananger.h"
@@ -19,6 +20,7 @@
 #include "framework/ui/canvas/TQUICanvas.h"
 #include "game/data/ConfigRecords.h"
 #include "game/data/EXUserDataManager.h"
+#include "game/level/EnergyGate.h"
 #include "game/level/GameTManager.h"
 #include "game/level/SayInit.h"
 #include "game/ui/UIConfig.h"
@@ -28,12 +30,29 @@
 #include "game/ui/panels/SayPanel.h"
 #include "game/ui/panels/StoryPanel.h"
 #include "game/ui/word/WordPlugins.h"
+#include "sdk/ads/AdsUtils.h"
+#include "sdk/ads/EXADSManager.h"
 
 using namespace Tolq;
 using namespace Tolq::Engine;
 using namespace Game;
 
 namespace {
+
+// Videos always there; each one shown is counted, its end is published by the test.
+struct ReadyAds : IADSAdapter {
+    int videos = 0;
+    void ShowBanner(const std::string&) override {}
+    void ShowBanner(const std::string&, Vector2, Camera*) override {}
+    void HideBanner(const std::string&) override {}
+    void ForceUpdatePosition(const std::string&, int, int) override {}
+    void PreLoadInterstitial() override {}
+    void PreLoadRewardedVideo() override {}
+    int ShowInterstitial() override { return 0; }
+    int ShowRewardedVideo() override { return ++videos, 0; }
+    bool AdsIsPermission(const std::string&) override { return true; }
+    bool AdsIsReady(const std::string&) override { return true; }
+};
 
 class StoryPanelsTest : public TolqTest::StoryTest {
 protected:
@@ -86,6 +105,7 @@ protected:
     SayPanelCtrl* Say() { return Controller<SayPanelCtrl>(WordGameUIConfig::SayPanle); }
     SayPanel* SayView() { return Say()->View(); }
     std::string SayLine() { return SayView()->SayText->text(); }
+    Color SayBackdrop() { return SayView()->NextBtn->gameObject()->GetComponent<Image>()->color(); }
     StoryPanelCtrl* Story() { return Controller<StoryPanelCtrl>(WordGameUIConfig::StoryPanle); }
 };
 
@@ -122,19 +142,64 @@ TEST_F(StoryPanelsTest, EnergyColoursAndRefresh) {
     EXPECT_EQ(published.front(), "TQUIShow[14]");
 }
 
-TEST_F(StoryPanelsTest, CompletedVideoFillsToTheMaxAndRedrawsAClosedPanelChangesNothing) {
+TEST_F(StoryPanelsTest, OnlyAWatchedVideoFillsEnergyAndRedrawsTheShownPanel) {
+    auto ads = std::make_shared<ReadyAds>();
+    EXADSManager::Init(ads);
+    AdsUtils::SP()->ResetForTests();
     SetEnergy(140);
     Show(WordGameUIConfig::EnergyPanel);
     auto* energy = Controller<EnergyPanelCtrl>(WordGameUIConfig::EnergyPanel)->View();
-    Show(WordGameUIConfig::EnergyAdsPanel);
-    auto* ads = Controller<EnergyAdsPanelCtrl>(WordGameUIConfig::EnergyAdsPanel);
-    Press(ads->View()->CloseBtn);
-    EXPECT_FALSE(ads->IsShow());
-    EXPECT_EQ(EXUserDataManager::SP()->GetEnergy(), 140);
-    ads->AddEnergy();
-    EXPECT_EQ(EXUserDataManager::SP()->GetEnergy(), 150);
-    EXPECT_EQ(energy->energyNum->text(), "150");
+    auto* panel = Controller<EnergyAdsPanelCtrl>(WordGameUIConfig::EnergyAdsPanel);
+    struct Case {
+        const char* what;
+        bool video;    // the ads button, else the close button
+        bool watched;  // the video's end
+        int energy;
+    };
+    const Case cases[] = {
+        {"closed: nothing", false, false, 140},
+        {"closed early: nothing", true, false, 140},
+        {"watched: 140 + 50 stops at 150", true, true, 150},
+    };
+    for (const Case& c : cases) {
+        Show(WordGameUIConfig::EnergyAdsPanel);
+        ASSERT_TRUE(panel->IsShow());
+        const int before = ads->videos;
+        Press(c.video ? panel->View()->AdsBtn : panel->View()->CloseBtn);
+        EXPECT_FALSE(panel->IsShow()) << c.what;  // hides at once
+        EXPECT_EQ(ads->videos - before, c.video ? 1 : 0) << c.what;
+        if (c.video) bus.ExecuteEvent(EXADSManager::RewardedVideoOver_ADS, {Variant(c.watched)});
+        EXPECT_EQ(EXUserDataManager::SP()->GetEnergy(), c.energy) << c.what;
+        EXPECT_EQ(energy->energyNum->text(), std::to_string(c.energy)) << c.what;
+    }
     EXPECT_EQ(energy->energyNum->color(), EnergyPanelCtrl::EnergyColor(150));
+    AdsUtils::SP()->ResetForTests();
+    EXADSManager::Init(nullptr);
+}
+
+TEST_F(StoryPanelsTest, ChoiceDialoguesOpenOnlyWhileALossCanBePaid) {
+    struct Case {
+        int energy;
+        bool energyPanelShown;
+        bool opens;
+        const char* published;
+    };
+    const Case cases[] = {
+        {8, false, false, "TQUIShow[14]"},  // the ads panel instead
+        {9, true, false, "TQUIShow[14]"},
+        {10, false, true, "TQUIShow[13]"},
+        {149, true, true, ""},   // already shown
+        {150, false, true, ""},  // full: no energy panel
+    };
+    for (const Case& c : cases) {
+        SetEnergy(c.energy);
+        bus.ExecuteEvent(TQUIEvent::UIHide, {Variant(WordGameUIConfig::EnergyAdsPanel)});
+        bus.ExecuteEvent(c.energyPanelShown ? TQUIEvent::UIShow : TQUIEvent::UIHide,
+                         {Variant(WordGameUIConfig::EnergyPanel)});
+        published.clear();
+        EXPECT_EQ(EnergyGate::OpenChoiceDialogue(), c.opens) << c.energy;
+        EXPECT_EQ(Published().substr(0, 12), std::string(c.published)) << c.energy;
+    }
 }
 
 TEST_F(StoryPanelsTest, DialogueLinesTypeAtTheConfiguredSpeedAndTheBlockEndsQuietly) {
@@ -144,6 +209,7 @@ TEST_F(StoryPanelsTest, DialogueLinesTypeAtTheConfiguredSpeedAndTheBlockEndsQuie
     EXPECT_EQ(SayLine(), "第一行");
     EXPECT_FLOAT_EQ(Say()->TypingSeconds(), 0.6f * 3 / 10);
     EXPECT_EQ(SayView()->SayText->color(), Color::Black());
+    EXPECT_EQ(SayBackdrop(), Color::White());
     Seconds(1);
     Press(SayView()->NextBtn);
     EXPECT_EQ(SayLine(), "第二行");
@@ -174,11 +240,13 @@ TEST_F(StoryPanelsTest, AutoDialogueHoldsEachLineOneSecondAfterTyping) {
 }
 
 TEST_F(StoryPanelsTest, MisleadingChoicePlaysInsteadWithoutASecondZoom) {
-    GameTManager::SP()->InitLevel("c3");  // step 0: the right choice is 201
+    StartStory("c3");  // step 0: the right choice is 201
     Tweens::KillAll();
     Play(WordGameUIConfig::SayPanle, 302);
     EXPECT_EQ(Say()->CurSay()->SayID, 303);
     EXPECT_EQ(SayLine(), "再想想");
+    EXPECT_EQ(SayView()->SayText->color(), Color::White());
+    EXPECT_LT(SayBackdrop().r, 0.5f);      // a white line on a darkened bubble
     EXPECT_EQ(Tweens::ActiveCount(), 3u);  // one move, one zoom, one typing
     Seconds(1);
     published.clear();
@@ -215,7 +283,7 @@ TEST_F(StoryPanelsTest, MissingBlockHidesTheDialogue) {
 }
 
 TEST_F(StoryPanelsTest, StoryPagesBackAndForthAndChainsBlocks) {
-    GameTManager::SP()->InitLevel("c3");  // narrates step 0, block 101
+    StartStory("c3");  // narrates step 0, block 101
     ASSERT_TRUE(Story()->IsShow());
     EXPECT_EQ(Published(),
               "TQUIUserData[11,say:101] TQUIShow[11] TQUIShow[11] TQUIUserData[1,0] "

@@ -91,6 +91,15 @@ INSTANTIATE_TEST_SUITE_P(
                                     w.RestartTimer("t");
                                 },
                                 {7, 7, 6, 5, 4, 3, 1}},
+                      TimerCase{"a second pause before the restart keeps the first one's value",
+                                [](WordTimerTest& f, WordTimer& w) {
+                                    w.AddLastTime(9, "t");
+                                    f.Seconds(2);
+                                    w.PauseTimer("t");
+                                    w.PauseTimer("t");
+                                    w.RestartTimer("t");
+                                },
+                                {7, 7, 6, 5, 4, 3, 1}},
                       TimerCase{"a paused count-up restarts toward its end",
                                 [](WordTimerTest& f, WordTimer& w) {
                                     w.AddCWTime(9, "t");
