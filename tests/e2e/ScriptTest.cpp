@@ -32,6 +32,8 @@ TEST(Script, CommittedFlowsPass) {
     } cases[] = {
         {"input_demo.tolq", {"--scene", "InputDemo"}, "InputDemo: dropped star"},
         {"first_run.tolq", {}, "script: line 20: wait-scene"},
+        {"bag_level_win.tolq", {"--scene", "Level_b1"}, "script: line 31: screenshot"},
+        {"bag_level_lose.tolq", {"--scene", "Level_b1"}, "script: line 12: screenshot"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
