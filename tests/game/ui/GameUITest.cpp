@@ -32,6 +32,7 @@
 #include "game/ui/panels/GameUI.h"
 #include "game/ui/panels/GuidePanel.h"
 #include "game/ui/panels/StoryAnswer.h"
+#include "game/ui/panels/TipGuidPanel.h"
 #include "sdk/ads/AdsUtils.h"
 #include "sdk/ads/EXADSManager.h"
 
@@ -242,6 +243,28 @@ TEST_F(GameUITest, AWatchedTipVideoPlaysTheAnswerOfTheCurrentStep) {
     EXPECT_TRUE(isAuto);
     EXPECT_EQ(ctrl->Index(), -1);
     bus.RemoveAllEvent(&catcher);
+    EXADSManager::Init(nullptr);
+}
+
+TEST_F(GameUITest, TheTipPanelAsksOnEveryShowAndHidesForTheAnswer) {
+    PlayLevel("s1");
+    auto ads = std::make_shared<ReadyAds>();
+    EXADSManager::Init(ads);
+    AdsUtils::SP()->ResetForTests();
+    bus.ExecuteEvent(TQUIEvent::UIShow, {Variant(WordGameUIConfig::TipGuidPanel)});
+    auto* tip = TQUIMananger::SP()->GetUICtrl<TipGuidPanelCtrl>(WordGameUIConfig::TipGuidPanel);
+    ASSERT_TRUE(tip && tip->View());
+    EXPECT_EQ(ads->shown, 1);
+    bus.ExecuteEvent(EXADSManager::RewardedVideoOver_ADS, {Variant(false)});  // closed early
+    EXPECT_TRUE(tip->IsShow());
+    Press(tip->View()->AdsBtn);
+    Press(tip->View()->GetAnswerBtn);
+    EXPECT_EQ(ads->shown, 3);
+    Record(TQUIEvent::UIShow);
+    published.clear();
+    bus.ExecuteEvent(EXADSManager::RewardedVideoOver_ADS, {Variant(true)});
+    EXPECT_FALSE(tip->IsShow());
+    EXPECT_EQ(Published().rfind("TQUIShow[10]", 0), 0u) << Published();
     EXADSManager::Init(nullptr);
 }
 
