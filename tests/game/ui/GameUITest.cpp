@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "../level/LevelTestSupport.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneData.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -26,6 +28,8 @@
 #include "game/level/LevelManager.h"
 #include "game/level/SayInit.h"
 #include "game/level/StageEventRelay.h"
+#include "game/level/bag/BagItem.h"
+#include "game/level/bag/BagPanel.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIPanels.h"
 #include "game/ui/panels/AnswerPanel.h"
@@ -266,6 +270,38 @@ TEST_F(GameUITest, TheTipPanelAsksOnEveryShowAndHidesForTheAnswer) {
     EXPECT_FALSE(tip->IsShow());
     EXPECT_EQ(Published().rfind("TQUIShow[10]", 0), 0u) << Published();
     EXADSManager::Init(nullptr);
+}
+
+// The shipped glowing picture over the shipped item table: it pulses over the door while the
+// key is dragged across it, and rests again once it has left.
+TEST_F(GameUITest, ADraggedKeyGlowsOverTheDoorItOpens) {
+    if (BagItemVoCfgMgr::SP()->ItemTable().empty())
+        BagItemVoCfgMgr::SP()->Init(TQTextAsset::Load(BagPanel::ItemTablePath));
+    GameObject::Create("Atlases")->AddComponent<EXItemAtlases>()->m_Atlases = {"Img/Level/room"};
+    GameObject* door = GameObject::Create("Door");
+    door->transform()->SetPosition({-1.2f, -1.0f, 0});
+    door->AddComponent<BoxCollider2D>()->SetSize({1.9f, 3.1f});
+    GameObject* slotGo = GameObject::CreateWith<RectTransform>("Slot", hud->gameObject());
+    auto* slot = slotGo->AddComponent<BagItem>();
+    slot->Init(BagItemVoCfgMgr::SP()->GetConfig(101));
+    std::shared_ptr<DragDataInfo> info = slot->StartDrag();
+    ASSERT_TRUE(info);
+    DragEntryComponent* entry = info->DragEntry.Get();
+    auto* animator = entry->gameObject()->GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    auto state = [&] { return std::string(animator->GetCurrentAnimatorStateInfo(0).name); };
+    auto moveTo = [&](Vector3 world) {
+        const Vector3 p = camera->WorldToScreenPoint(world);
+        entry->MovePosition(camera, {p.x, p.y});
+        Frames(3);
+    };
+    moveTo({2.0f, 3.0f, 0});
+    EXPECT_EQ(state(), "Rest");
+    moveTo({-1.2f, -1.0f, 0});
+    EXPECT_EQ(state(), "Pulse");
+    moveTo({2.0f, 3.0f, 0});
+    EXPECT_EQ(state(), "Rest");
+    entry->ForceDestroy();
 }
 
 // The answer panel, linked to objects made here: it has no registry record to load it from.
