@@ -18,6 +18,7 @@
 #include "framework/data/TQTable.h"
 #include "game/data/ConfigManagers.h"
 #include "tools/check/FsmCheck.h"
+#include "tools/check/LangCheck.h"
 
 namespace TolqTools {
 
@@ -81,6 +82,7 @@ ContentReport CheckContent() {
     for (const Game::ConfigTable& table : Game::ConfigTables())
         c.Check(std::string(table.resource) + ".json",
                 [&] { table.fresh()->Init(TQTextAsset::Load(table.resource)); });
+    c.Check("Configs/UIText", [] { CheckUITexts(); });
     CheckKind<FsmDefinition>(c, ".fsm.json");
     CheckKind<AnimationClip>(c, ".anim.json");
     CheckKind<AnimatorController>(c, ".controller.json");
