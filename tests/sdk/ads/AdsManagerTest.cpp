@@ -14,7 +14,7 @@
 #include "sdk/ads/TQAdsManager.h"
 #include "sdk/ads/TQAdsToEXAdsAdpater.h"
 #include "sdk/plugin/Loom.h"
-#include "support/EngineFixture.h"
+#include "sdk/support/SdkFixture.h"
 
 namespace {
 
@@ -58,33 +58,12 @@ struct FakeSystem : TQSystem {
     TQOtherSDKPlugin* GetTQOtherSDKPlugin() override { return nullptr; }
 };
 
-struct Ends {
-    std::vector<bool> got;
-    void On(std::string_view, Args a) { got.push_back(a[0].AsBool()); }
-};
-
-class AdsManagerTest : public TolqTest::EngineTest {
+class AdsManagerTest : public TolqTest::SdkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        TQSchedule::SetSP(&schedule);
-        TQEventManager::SetSP(&events);
-        Loom::ResetForTests();
+        SdkTest::SetUp();
         system = std::make_shared<FakeSystem>();
         TQPluginSDKMgr::Init(system);
-        EXADSManager::ResetIds();
-        Engine::Platform::SetSystemLanguage("en-US");
-        EXADSManager::SetLanguageSource(nullptr);
-    }
-    void TearDown() override {
-        TQAdsManager::ResetForTests();
-        TQPluginSDKMgr::ResetForTests();
-        EXADSManager::Init(nullptr);
-        EXADSManager::ResetIds();
-        Loom::ResetForTests();
-        TQEventManager::SetSP(nullptr);
-        TQSchedule::SetSP(nullptr);
-        EngineTest::TearDown();
     }
     // The game's four units through the adapter, as the launch starts them.
     std::shared_ptr<TQAdsToEXAdsAdpater> Start() {
@@ -100,8 +79,6 @@ protected:
     }
     FakeAds& ads() { return system->ads; }
 
-    TQSchedule schedule;
-    TQEventManager events;
     std::shared_ptr<FakeSystem> system;
     int now = 0;
 };
@@ -169,9 +146,9 @@ TEST_F(AdsManagerTest, FailedLoadsKeepOneReloadTimerUntilALoadSucceeds) {
 
 TEST_F(AdsManagerTest, CallbacksFromAnotherThreadReachTheUnitsInTheNextFrame) {
     Start();
-    Ends ends;
-    events.AddEvent(TQAdsManager::RewardedVideoOverADS, TQEventHandler::Bind<&Ends::On>(&ends),
-                    &ends);
+    TolqTest::VideoEnds ends;
+    events.AddEvent(TQAdsManager::RewardedVideoOverADS,
+                    TQEventHandler::Bind<&TolqTest::VideoEnds::On>(&ends), &ends);
     ads().loaded["rewardedvideo"] = true;
     EXPECT_EQ(EXADSManager::ShowRewardedVideo(), static_cast<int>(TQAdsCode::OK));
     std::thread java([] {
