@@ -12,6 +12,7 @@
 #include "game/data/EXExecuteTag.h"
 #include "game/data/EXUserDataManager.h"
 #include "game/level/EXHelpUtils.h"
+#include "game/level/LevelManager.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIPanels.h"
 #include "sdk/ads/EXADSManager.h"
@@ -39,7 +40,12 @@ void Launch::StartUp() {
     BlurCtrl::SP()->ReturnDefualt();
     // 6. the background music.
     TQAudioManager::SP()->PlayMusic("BGM");
-    // 7. [LevelOverAction] back to "Welcome" after the last level of a chain.
+    // 7. back to "Welcome" after the last level of a chain; made once, never removed.
+    LevelManager::SP()->LevelOverAction += LevelOverHandle::From<&Launch::onLevelOver>();
+}
+
+void Launch::onLevelOver() {
+    TQDirector::SP()->LoadScene("Welcome");
 }
 
 void Launch::_initUI() {
@@ -52,7 +58,8 @@ void Launch::_initEscapeX() {
     // a. the plug-in SDK with the launch key; the ads ids follow the game's language.
     EXADSManager::SetLanguageSource(&EXHelpUtils::SystemLanguage);
     EXPluginSDKUtil::Init(Key());
-    // b. [level manager] LevelManager.SP.Init(empty)
+    // b. the level manager with its default command; it listens for "LevelWin" from now on.
+    LevelManager::SP()->Init();
     // c. the execution registry: one tag slot, its pass runs every frame from now on.
     TQExecuteMgr::SP()->Init(EXExecuteTag::TagMaxNum);
     // d. the shared blur material.

@@ -14,7 +14,7 @@ def game_ui():
         round_button("PreStageBtn", "round_blue", (66, 0), 92, "icon_left", anchor=(0, 0.5)),
         round_button("NextStageBtn", "round_blue", (-66, 0), 92, "icon_right", anchor=(1, 0.5)),
     ])
-    safe = node("SafeArea", stretch(), [{"type": "TQLayoutSafeArea"}], [top, stage])
+    safe = node("SafeArea", stretch(), [{"type": "TQLayoutSafeArea"}], [top, stage, bag_row()])
     return view_root("GameUI", "GameUI", [safe], {
         "TipBtn": btn_ref("SafeArea/TopBar/TipBtn"), "StoryBtn": btn_ref("SafeArea/TopBar/StoryBtn"),
         "MenuBtn": btn_ref("SafeArea/TopBar/MenuBtn"), "StageBtnBox": ref("SafeArea/StageBtnBox"),
@@ -22,6 +22,28 @@ def game_ui():
         "NextStageBtn": btn_ref("SafeArea/StageBtnBox/NextStageBtn"),
         "LevelTxt": text_ref("SafeArea/TopBar/LevelName/LevelTxt"),
         "TipLight": ATLAS + "round_green", "Default": ATLAS + "round_blue"})
+
+
+def bag_row():
+    """The bag along the bottom edge: slots are made by BagPanel under Content, left to right."""
+    content = node("Content", rect((0, 0), (0, 128), (0, 0.5), (0, 0.5), (0, 0.5)))
+    return node("Bag", rect((0, 24), (-48, 140), (0, 0), (1, 0), (0.5, 0)), [
+        image("well", sliced=True), {"type": "RectMask2D"},
+        {"type": "ScrollRect", "horizontal": True, "vertical": False,
+         "content": ref("SafeArea/Bag/Content", "RectTransform"),
+         "viewport": ref("SafeArea/Bag", "RectTransform")},
+        {"type": "BagPanel", "m_Content": ref("SafeArea/Bag/Content", "RectTransform"),
+         "m_SlotStep": 124, "m_Padding": 14}], [content])
+
+
+def bag_slot():
+    """One bag slot: the item's picture and, for piles of two or more, a count badge."""
+    num = node("Num", rect((-8, -4), (48, 36), (1, 1), pivot=(1, 1)), [text("2", 28, "#C0392B", "UpperRight")],
+               active=False)
+    return {"root": node("BagSlot", rect((0, 0), (112, 112), (0, 0.5)), [
+        image("card", sliced=True), {"type": "ScrollRectDragComponent"},
+        {"type": "BagItem", "m_Image": ref("Icon", "Image"), "m_NumTxt": ref("Num", "Text")}], [
+        node("Icon", rect((0, 0), (84, 84)), [image(raycast=False)]), num])}
 
 
 def guide_step(i, y, icon, sprite, line):
@@ -60,4 +82,5 @@ PANELS = {
     "GameUI": game_ui,
     "GuidePanel": guide_panel,
     "TipGuidPanel": tip_guid_panel,
+    "BagSlot": bag_slot,
 }
