@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
 #include "framework/core/TQEventManager.h"
 #include "framework/core/TQSchedule.h"
 #include "sdk/ads/EXADSManager.h"
@@ -199,6 +202,29 @@ TEST_F(AdsManagerTest, BannerAtAWorldPointUsesTopLeftScreenPixels) {
     EXPECT_EQ(ads().calls.back(), "Force rect 100,1080");
     EXPECT_EQ(ads().Count("ShowAds rect"), 1);
     EXPECT_EQ(TQAdsManager::SP()->ShowAds("nothing", {0, 0}, nullptr), TQAdsCode::Null);
+}
+
+TEST_F(AdsManagerTest, BannerPositionsAreTopLeftPixelsOfTheCamerasView) {
+    Engine::Platform::SetScreen(720, 1280);
+    auto* go = Engine::GameObject::Create("Main Camera");
+    go->transform()->SetPosition({0, 0, -10});
+    auto* camera = go->AddComponent<Engine::Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(5);  // 128 pixels per world unit on 1280 rows
+    struct Case {
+        Engine::Vector2 world;
+        const Engine::Camera* camera;
+        std::pair<int, int> pixels;
+    } cases[] = {
+        {{0, 0}, camera, {360, 640}},
+        {{1, 2}, camera, {488, 384}},
+        {{-1.3f, -4.99f}, camera, {193, 1279}},
+        {{100.9f, 0.7f}, nullptr, {100, 1280}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.world.x << "," << c.world.y);
+        EXPECT_EQ(TQPluginSDKUtils::GetCustomBannerPosition(c.world, c.camera), c.pixels);
+    }
 }
 
 TEST_F(AdsManagerTest, ChineseIdsGetTheSuffixOnlyOffAndroidAndInSimplifiedChinese) {
