@@ -34,6 +34,10 @@ TEST(Script, CommittedFlowsPass) {
         {"first_run.tolq", {"--lang", "zh-CN"}, "script: line 26: wait-scene"},
         {"level0_win.tolq", {"--lang", "zh-CN"}, "Level0: won, back at Welcome"},
         {"level0_lose.tolq", {"--lang", "zh-CN"}, "Level0: lost, replayed, lost, back at Welcome"},
+        {"bag_level_win.tolq", {"--scene", "Level_b1", "--lang", "zh-CN"},
+         "script: line 31: screenshot"},
+        {"bag_level_lose.tolq", {"--scene", "Level_b1", "--lang", "en-US"},
+         "script: line 12: screenshot"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
