@@ -92,7 +92,7 @@ def level0():
              "transitions": {"FINISHED": "Won"}},
             {"name": "Won", "actions": [{"type": "EXGameWin"}]},
         ], "Locked", ["Unlocked"])])
-    nest = sprite("Nest", "nest", (-2.3, 3.1, 0), 1.0, order=1, collider=True, more=[machine("NestFsm", [
+    nest = sprite("Nest", "nest", (-2.35, 1.25, 0), 1.0, order=1, collider=True, more=[machine("NestFsm", [
         {"name": "Hanging", "actions": [{"type": "EXClickEvent", "EventTarget": "self", "Event": "Poked"}],
          "transitions": {"Poked": "Stung"}},
         {"name": "Stung", "actions": [
