@@ -14,6 +14,7 @@
 #include "game/level/LevelManager.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/panels/EndPanels.h"
+#include "sdk/ads/EXADSManager.h"
 
 namespace Game {
 
@@ -37,14 +38,14 @@ void GameWinPanelCtrl::created() {
 void GameWinPanelCtrl::showed() {
     TQUICtrlTemplate::showed();
     ShowEndText(m_view->endText.Get(), UserData());
-    // [ads] the rectangle ad at AdsBox, with the main camera.
+    ShowRectAdAt(m_view->AdsBox.Get());
     if (m_view->audioClip) Tolq::TQAudioManager::SP()->PlaySound(m_view->audioClip, false);
     SetUserData({});
 }
 
 void GameWinPanelCtrl::destoryed() {
     TQUICtrlTemplate::destoryed();
-    // [ads] the rectangle ad goes.
+    EXADSManager::HideBanner(EXADSManager::RectAdsID);
 }
 
 void GameWinPanelCtrl::onClickNext() {
