@@ -176,6 +176,10 @@ bool Key(const std::string& name, KeyCode& key) {
 }  // namespace
 
 Script Script::Load(const std::filesystem::path& file) {
+    // A folder opens as an empty stream on some systems and would run as an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        throw ScriptError(file.string() + ": is a folder, not a script file");
     std::ifstream in(file);
     if (!in) throw ScriptError(file.string() + ": cannot be read");
     Script s;

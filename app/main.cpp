@@ -10,17 +10,18 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/CommandLine.h"
 #include "app/Script.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/ProjectFile.h"
 #include "engine/render/Renderer.h"
 #include "framework/core/TQEventManager.h"
+#include "framework/ui/TQUIMananger.h"
 
 namespace fs = std::filesystem;
 using namespace Tolq::Engine;
@@ -39,22 +40,20 @@ fs::path FindAssets(const TolqApp::Options& o, const char* argv0) {
 
 // Build settings: application identifier, launch key, first scene.
 std::string LoadProject(const fs::path& assets) {
-    const fs::path file = assets / "project.json";
-    std::string err;
-    auto text = Platform::ReadFile(file, &err);
-    if (!text) throw std::runtime_error("cannot read " + file.string() + ": " + err);
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(*text);
-    } catch (const std::exception& e) {
-        throw std::runtime_error(file.string() + ": " + e.what());
+    const ProjectFile project = ProjectFile::Read(assets / "project.json");
+    Platform::SetApplicationIdentifier(project.applicationIdentifier);
+    for (const auto& [key, value] : project.settings) Platform::SetBuildSetting(key, value);
+    return project.firstScene;
+}
+
+template <class List>
+std::string Joined(const List& items) {
+    std::string out;
+    for (const auto& item : items) {
+        if (!out.empty()) out += ", ";
+        out += Tolq::Cat(item);
     }
-    if (!j.is_object() || !j.value("applicationIdentifier", nlohmann::json()).is_string())
-        throw std::runtime_error(file.string() + ": needs \"applicationIdentifier\"");
-    Platform::SetApplicationIdentifier(j["applicationIdentifier"].get<std::string>());
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (it->is_string()) Platform::SetBuildSetting(it.key(), it->get<std::string>());
-    return j.value("firstScene", std::string("Boot"));
+    return out;
 }
 
 struct Window {
@@ -128,6 +127,11 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script) {
     std::string firstScene = LoadProject(assets);
     if (!o.scene.empty()) firstScene = o.scene;
     Resources::SetRoot(assets / "Resources");
+    if (!o.scene.empty() && !SceneManager::SceneExists(o.scene)) {
+        std::fprintf(stderr, "tolq-game: --scene: no scene named '%s'; the scenes are: %s\n",
+                     o.scene.c_str(), Joined(SceneManager::SceneNames()).c_str());
+        return 2;
+    }
     if (!o.dataDir.empty()) Platform::SetPersistentDataPath(o.dataDir);
     if (!o.lang.empty()) Platform::SetSystemLanguage(o.lang);
 
@@ -167,15 +171,27 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script) {
     }
 
     auto& loop = EngineLoop::Get();
+    int rcBeforeLoop = 0;
     // A script plays the phone: fingers, not the mouse.
     if (script) SimulatedInput::DeclareTouchDevice(true);
-    loop.Startup(firstScene);
+    if (!loop.Startup(firstScene)) {
+        std::fprintf(stderr, "tolq-game: the first scene '%s' did not load (the error is above)\n",
+                     firstScene.c_str());
+        rcBeforeLoop = 1;
+    }
+    for (int id : o.showPanels)
+        if (rcBeforeLoop == 0 && !Tolq::TQUIMananger::SP()->GetUICtrl(id)) {
+            std::fprintf(stderr,
+                         "tolq-game: --show-panel: no panel with id %d; the panels are: %s\n", id,
+                         Joined(Tolq::TQUIMananger::SP()->RegisteredIds()).c_str());
+            rcBeforeLoop = 2;
+        }
 
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     int frame = 0;
-    int rc = 0;
-    bool running = true;
+    int rc = rcBeforeLoop;
+    bool running = rc == 0;
     while (running && !loop.QuitRequested() && (o.frames < 0 || frame < o.frames)) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "e2e/GameProcess.h"
 
 using TolqTest::RunGame;
@@ -17,5 +20,35 @@ TEST(Boot, BadCommandLineIsRefusedWithUsage) {
         auto run = RunGame(args);
         EXPECT_EQ(run.exitCode, 2) << run.output;
         EXPECT_NE(run.output.find("usage: tolq-game"), std::string::npos) << run.output;
+    }
+}
+
+TEST(Boot, WhatCannotStartIsRefusedWithAClearLine) {
+    TempDir data;
+    // A copy of the content whose first scene is broken.
+    const std::filesystem::path broken = data.path() / "assets";
+    std::filesystem::copy(TOLQ_SOURCE_ASSETS, broken, std::filesystem::copy_options::recursive);
+    std::ofstream(broken / "Resources/Scenes/Boot.scene.json")
+        << R"({"objects": [{"name": "x", "components": [{"type": "NoSuchThing"}]}]})";
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* says;
+    } cases[] = {
+        {{"--scene", "Nowhere"},
+         2,
+         "--scene: no scene named 'Nowhere'; the scenes are: Boot, DemoLevel, InputDemo, Level0, "
+         "Welcome"},
+        {{"--show-panel", "2"}, 2, "--show-panel: no panel with id 2; the panels are: 1, 3, 4, 7,"},
+        {{"--script", data.path().string()}, 2, "is a folder, not a script file"},
+        {{"--assets", broken.string()}, 1, "the first scene 'Boot' did not load"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        std::vector<std::string> args{"--frames", "30", "--data-dir", data.path().string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto run = RunGame(args);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     }
 }
