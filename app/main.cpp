@@ -14,6 +14,7 @@
 #include "app/Script.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuietStderr.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -140,17 +141,30 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script) {
     // One tap must never arrive twice: no touch events made from the mouse or the reverse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        std::fprintf(stderr, "tolq-game: SDL: %s\n", SDL_GetError());
+    const char* noDisplay = "tolq-game: no display (%s); set DISPLAY or run with --headless\n";
+    int sdl = 0;
+    {
+        // A missing display is said once, below, not in the display libraries' own lines.
+        std::optional<Tolq::QuietStderr> quiet;
+        if (!o.headless) quiet.emplace();
+        sdl = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    }
+    if (sdl != 0) {
+        if (o.headless)
+            std::fprintf(stderr, "tolq-game: SDL: %s\n", SDL_GetError());
+        else
+            std::fprintf(stderr, noDisplay, SDL_GetError());
         return 1;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string video = driver ? driver : "none";
-    // Without a display SDL falls back to a driver that shows nothing; say so instead of
-    // running an invisible game.
-    if (!o.headless && (video == "offscreen" || video == "dummy" || video == "evdev"))
-        Tolq::Log::Warning("tolq-game: no display found (SDL video driver '" + video +
-                           "'): nothing will be shown; use --headless for runs without a window");
+    // Without a display SDL may fall back to a driver that shows nothing: a windowed run would
+    // go on invisibly.
+    if (!o.headless && (video == "offscreen" || video == "dummy" || video == "evdev")) {
+        std::fprintf(stderr, noDisplay, ("SDL video driver '" + video + "'").c_str());
+        SDL_Quit();
+        return 1;
+    }
     std::string werr;
     Window win = OpenWindow(o, werr);
     if (!win.window) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -51,4 +52,28 @@ TEST(Boot, WhatCannotStartIsRefusedWithAClearLine) {
         EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     }
+}
+
+TEST(Boot, WithoutADisplayAWindowedRunStopsAtOnceWithOneLine) {
+    TolqTest::RunOptions windowed;
+    windowed.headless = false;
+    windowed.timeoutSeconds = 20;
+    windowed.env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    auto run = RunGame({"--frames", "600"}, windowed);
+    EXPECT_NE(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("tolq-game: no display"), std::string::npos) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+}
+
+TEST(Boot, AMissingSoundDeviceIsOneLine) {
+    TempDir data;
+    TolqTest::RunOptions probing;
+    probing.env = {"SDL_AUDIODRIVER=alsa"};  // what a desktop without sound hardware probes
+    auto run = RunGame({"--frames", "5", "--data-dir", data.path().string()}, probing);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("ALSA lib"), std::string::npos) << run.output;
+    // With a sound card there is nothing to say; without one, one line.
+    const auto first = run.output.find("no sound device");
+    if (first != std::string::npos)
+        EXPECT_EQ(run.output.find("no sound device", first + 1), std::string::npos) << run.output;
 }
