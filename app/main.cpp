@@ -2,12 +2,14 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -18,6 +20,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/ProjectFile.h"
 #include "engine/render/Renderer.h"
@@ -61,6 +64,8 @@ struct Window {
     SDL_Window* window = nullptr;
     SDL_GLContext gl = nullptr;
     int width = 0, height = 0;
+    bool vsync = false;  // the driver accepted a swap interval of one
+    int refreshHz = 60;  // the display's rate, 60 when it does not say
 };
 
 Window OpenWindow(const TolqApp::Options& o, std::string& error) {
@@ -95,7 +100,13 @@ Window OpenWindow(const TolqApp::Options& o, std::string& error) {
         error = std::string("OpenGL ES 3 context: ") + SDL_GetError();
         return w;
     }
-    SDL_GL_SetSwapInterval(o.headless ? 0 : 1);
+    if (o.headless)
+        SDL_GL_SetSwapInterval(0);
+    else
+        w.vsync = SDL_GL_SetSwapInterval(1) == 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(w.window, &mode) == 0 && mode.refresh_rate > 0)
+        w.refreshHz = mode.refresh_rate;
     SDL_GL_GetDrawableSize(w.window, &w.width, &w.height);
     return w;
 }
@@ -175,8 +186,11 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script) {
     if (!win.gl) Tolq::Log::Warning("tolq-game: " + werr + "; drawing nothing");
     if (win.width == 0) SDL_GetWindowSize(win.window, &win.width, &win.height);
     Platform::SetScreen(win.width, win.height);
-    Tolq::Log::Info(Tolq::Cat("Video: ", video, ", ", win.width, "x", win.height,
-                              win.gl ? ", OpenGL ES 3" : ", no OpenGL ES context"));
+    Tolq::Log::Info(Tolq::Cat(
+        "Video: ", video, ", ", win.width, "x", win.height,
+        win.gl ? ", OpenGL ES 3" : ", no OpenGL ES context",
+        o.headless ? ", uncapped"
+                   : Tolq::Cat(win.vsync ? ", vsync" : ", no vsync", ", ", win.refreshHz, " Hz")));
     Platform::SetSafeAreaInsets(o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]);
     std::string rerr;
     if (!win.gl || !Renderer::InitGles(win.window, win.width, win.height, &rerr)) {
@@ -203,10 +217,15 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script) {
 
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    // A window presents with vsync where it can, else at most at the display rate; headless
+    // runs step as fast as they can.
+    FramePacer pacer(o.headless ? 0 : win.refreshHz, win.vsync);
     int frame = 0;
     int rc = rcBeforeLoop;
     bool running = rc == 0;
     while (running && !loop.QuitRequested() && (o.frames < 0 || frame < o.frames)) {
+        const double wait = pacer.Delay(static_cast<double>(SDL_GetPerformanceCounter()) / freq);
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT)
