@@ -292,6 +292,7 @@ int main(int argc, char** argv) {
     if (!options->script.empty()) {
         try {
             script = TolqApp::Script::Load(options->script);
+            script->SetOutputFolder(TolqApp::Script::DefaultOutputFolder(options->screenshot));
         } catch (const TolqApp::ScriptError& e) {
             std::fprintf(stderr, "tolq-game: %s\n", e.what());
             return 2;
