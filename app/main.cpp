@@ -14,8 +14,11 @@
 
 #include "app/CommandLine.h"
 #include "app/Script.h"
+#include "app/SdkBackend.h"
+#include "app/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Profile.h"
 #include "engine/core/QuietStderr.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -134,7 +137,8 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
     }
 }
 
-int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script) {
+int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
+        TolqApp::Stats& stats) {
     const fs::path assets = FindAssets(o, argv0);
     std::string firstScene = LoadProject(assets);
     if (!o.scene.empty()) firstScene = o.scene;
@@ -146,6 +150,8 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script) {
     }
     if (!o.dataDir.empty()) Platform::SetPersistentDataPath(o.dataDir);
     if (!o.lang.empty()) Platform::SetSystemLanguage(o.lang);
+    for (auto& [key, value] : o.settings) Platform::SetBuildSetting(key, value);
+    TolqApp::StartSdkBackend(o);
 
     if (o.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (!std::getenv("SDL_AUDIODRIVER") && o.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -177,7 +183,9 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script) {
         return 1;
     }
     std::string werr;
+    const double windowStart = Profile::Seconds();
     Window win = OpenWindow(o, werr);
+    stats.AddStartupPhase("window", Profile::Seconds() - windowStart);
     if (!win.window) {
         std::fprintf(stderr, "tolq-game: cannot open a window: %s\n", werr.c_str());
         SDL_Quit();
@@ -226,6 +234,7 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script) {
     while (running && !loop.QuitRequested() && (o.frames < 0 || frame < o.frames)) {
         const double wait = pacer.Delay(static_cast<double>(SDL_GetPerformanceCounter()) / freq);
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        stats.FrameBegin();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT)
@@ -258,6 +267,8 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script) {
         }
         loop.Frame(dt);
         if (win.gl) SDL_GL_SwapWindow(win.window);
+        stats.UpdateOverlay();
+        stats.FrameEnd();
         ++frame;
         // Panels asked for on the command line open once the boot scene has handed over.
         if (frame == 2 && Tolq::TQEventManager::SP())
@@ -266,6 +277,13 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script) {
     }
     loop.NotifyQuit();
     loop.Shutdown();
+    if (!o.stats.empty()) {
+        std::string serr;
+        if (!stats.Write(o.stats, &serr)) {
+            std::fprintf(stderr, "tolq-game: %s\n", serr.c_str());
+            rc = rc ? rc : 1;
+        }
+    }
     if (!o.screenshot.empty() && !Renderer::SaveScreenshot(o.screenshot)) rc = 1;
     Renderer::Shutdown();
     if (win.gl) SDL_GL_DeleteContext(win.gl);
@@ -277,6 +295,7 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    TolqApp::Stats stats;  // first, so start-up is measured from here
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = TolqApp::ParseCommandLine(args, error);
@@ -299,7 +318,7 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        return Run(*options, argv[0], script ? &*script : nullptr);
+        return Run(*options, argv[0], script ? &*script : nullptr, stats);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tolq-game: %s\n", e.what());
         return 1;

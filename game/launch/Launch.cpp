@@ -11,14 +11,21 @@
 #include "game/data/ConfigManagers.h"
 #include "game/data/EXExecuteTag.h"
 #include "game/data/EXUserDataManager.h"
+#include "game/level/EXHelpUtils.h"
+#include "game/level/LevelManager.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIPanels.h"
+#include "sdk/ads/EXADSManager.h"
+#include "sdk/channel/ChannelManager.h"
+#include "sdk/start/EXPluginSDKUtil.h"
 
 namespace Game {
 
 using namespace Tolq;
 
-std::string Launch::Key() { return Engine::Platform::BuildSetting("launchKey"); }
+std::string Launch::Key() {
+    return Engine::Platform::BuildSetting("launchKey");
+}
 
 void Launch::StartUp() {
     // 1. only one touch is tracked at a time.
@@ -33,7 +40,12 @@ void Launch::StartUp() {
     BlurCtrl::SP()->ReturnDefualt();
     // 6. the background music.
     TQAudioManager::SP()->PlayMusic("BGM");
-    // 7. [LevelOverAction] back to "Welcome" after the last level of a chain.
+    // 7. back to "Welcome" after the last level of a chain; made once, never removed.
+    LevelManager::SP()->LevelOverAction += LevelOverHandle::From<&Launch::onLevelOver>();
+}
+
+void Launch::onLevelOver() {
+    TQDirector::SP()->LoadScene("Welcome");
 }
 
 void Launch::_initUI() {
@@ -43,13 +55,17 @@ void Launch::_initUI() {
 }
 
 void Launch::_initEscapeX() {
-    // a. [SDK bridge] EXPluginSDKUtil.Init(Key())
-    // b. [level manager] LevelManager.SP.Init(empty)
+    // a. the plug-in SDK with the launch key; the ads ids follow the game's language.
+    EXADSManager::SetLanguageSource(&EXHelpUtils::SystemLanguage);
+    EXPluginSDKUtil::Init(Key());
+    // b. the level manager with its default command; it listens for "LevelWin" from now on.
+    LevelManager::SP()->Init();
     // c. the execution registry: one tag slot, its pass runs every frame from now on.
     TQExecuteMgr::SP()->Init(EXExecuteTag::TagMaxNum);
     // d. the shared blur material.
     BlurCtrl::SP()->Init();
-    // e. [channels] ChannelManager.SP.Init("Configs/ChannelPlatformCfg")
+    // e. the store channel's platform and scene adjustments (needs the plug-in's channel name).
+    ChannelManager::SP()->Init("Configs/ChannelPlatformCfg");
     _initCfg();
     // g. the user data: needs the save handler's slot (c) and the level table (f).
     EXUserDataManager::SP()->Init();
@@ -66,7 +82,8 @@ void FirsLoad::Start() {
         TQDirector::SP()->LoadScene("Welcome");
         return;
     }
-    // First run: the tutorial level, with ten fixed levels opened; one save at the end of the frame.
+    // First run: the tutorial level, with ten fixed levels opened; one save at the end of the
+    // frame.
     TQDirector::SP()->LoadScene("Level0");
     user->UnLockLevel({"s1", "s4", "s7", "s10", "z1", "z2", "z3", "x1", "x2", "x3"});
     user->SetIsFrist(false);

@@ -30,8 +30,12 @@ TEST(Script, CommittedFlowsPass) {
         std::vector<std::string> args;
         const char* log;
     } cases[] = {
-        {"input_demo.tolq", {"--scene", "InputDemo"}, "InputDemo: dropped star"},
-        {"first_run.tolq", {}, "script: line 20: wait-scene"},
+        {"input_demo.tolq", {"--scene", "InputDemo", "--lang", "en-US"}, "InputDemo: dropped star"},
+        {"first_run.tolq", {"--lang", "zh-CN"}, "script: line 20: wait-scene"},
+        {"bag_level_win.tolq", {"--scene", "Level_b1", "--lang", "zh-CN"},
+         "script: line 31: screenshot"},
+        {"bag_level_lose.tolq", {"--scene", "Level_b1", "--lang", "en-US"},
+         "script: line 12: screenshot"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

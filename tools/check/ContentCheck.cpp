@@ -27,6 +27,8 @@
 #include "framework/ui/TQUIVo.h"
 #include "game/data/ConfigManagers.h"
 #include "game/ui/UIConfig.h"
+#include "tools/check/FsmCheck.h"
+#include "tools/check/LangCheck.h"
 
 namespace TolqTools {
 
@@ -141,6 +143,7 @@ ContentReport CheckContent() {
     for (const Game::ConfigTable& table : Game::ConfigTables())
         c.Check(std::string(table.resource) + ".json",
                 [&] { table.fresh()->Init(TQTextAsset::Load(table.resource)); });
+    c.Check("Configs/UIText", [] { CheckUITexts(); });
     CheckKind<FsmDefinition>(c, ".fsm.json");
     CheckKind<AnimationClip>(c, ".anim.json");
     CheckKind<AnimatorController>(c, ".controller.json");
@@ -163,7 +166,9 @@ ContentReport CheckContent() {
     CheckSoundsAndFonts(c);
     DestroyScene();
     Resources::ClearCache();
-    return c.Take();
+    ContentReport report = c.Take();
+    CheckAuthoring(report.problems);
+    return report;
 }
 
 }  // namespace TolqTools

@@ -1,8 +1,12 @@
 #pragma once
-// The in-level HUD: level name, menu, story and tip buttons, stage buttons.
+// The in-level HUD: level name, menu, story and tip buttons, stage buttons, and the layer that
+// dragged item pictures and adopted panels live in.
+#include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "engine/core/Object.h"
+#include "engine/core/Variant.h"
 #include "framework/ui/TQUICtrlTemplate.h"
 
 namespace Tolq {
@@ -33,6 +37,35 @@ public:
 class GameUICtrl : public Tolq::TQUICtrlTemplate<GameUI> {
 public:
     using TQUICtrlTemplate::TQUICtrlTemplate;
+
+    // Reasons the stage-button box is hidden (EXHelpUtils' masks); shown only while 0.
+    std::int32_t VisbleTag() const { return m_VisbleTag; }
+    // The saved story step's place in its chapter, from the last answer (-1: not found).
+    std::int32_t Index() const { return index; }
+
+    // Plays the answer of the current story step in the dialogue panel, by itself.
+    void GetAnswer();
+
+protected:
+    void created() override;
+    void destoryed() override;
+
+private:
+    void onClickPreStage();
+    void onClickNextStage();
+    void onClickStory();
+    void onClickMenuBtn();
+    void onClickTipBtn();
+    void onTipHandle(std::string_view tag, Tolq::Args args);
+    void onUpdateStageBtn(std::string_view tag, Tolq::Args args);
+    void onVisbleStageBtnBox(std::string_view tag, Tolq::Args args);
+    void onAddChild(std::string_view tag, Tolq::Args args);
+    void onGameTouchBan(std::string_view tag, Tolq::Args args);
+    void visbleStageBtnBox(bool visible, std::int32_t mask);
+    void bindClicks(bool bind);
+
+    std::int32_t m_VisbleTag = 0;
+    std::int32_t index = -1;
 };
 
 }  // namespace Game

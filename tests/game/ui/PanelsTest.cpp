@@ -23,12 +23,15 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/core/TQEventManager.h"
+#include "framework/core/TQExecuteMgr.h"
 #include "framework/core/TQSchedule.h"
 #include "framework/ui/TQUIEvent.h"
 #include "framework/ui/TQUIMananger.h"
 #include "framework/ui/buttons/TQButtonScale.h"
 #include "framework/ui/buttons/TQButtonToggle.h"
 #include "framework/ui/canvas/TQUICanvas.h"
+#include "game/data/EXExecuteTag.h"
+#include "game/data/EXUserDataManager.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIPanels.h"
 #include "game/ui/panels/EnergyAdsPanel.h"
@@ -83,8 +86,16 @@ public:
         TQUIMananger::SP()->ResetForTests();
         UIConfig::Init();
         RegisterPanelControllers();
+        // The end panels read and change the player's data.
+        dataDir = fs::temp_directory_path() / ("tolq-panels-" + std::to_string(::getpid()));
+        Platform::SetPersistentDataPath(dataDir);
+        TQExecuteMgr::SP()->Init(EXExecuteTag::TagMaxNum);
+        EXUserDataManager::SP()->Init();
     }
     void TearDown() override {
+        TQExecuteMgr::SP()->Init(EXExecuteTag::TagMaxNum);
+        std::error_code ec;
+        fs::remove_all(dataDir, ec);
         EngineTest::TearDown();
         TQUIMananger::SP()->ResetForTests();
         TQEventManager::SetSP(nullptr);
@@ -100,6 +111,7 @@ public:
 
     TQEventManager bus;
     TQSchedule schedule;
+    fs::path dataDir;
     Camera* camera = nullptr;
     TQUICanvas* canvas = nullptr;
 };
@@ -230,7 +242,10 @@ TEST_F(PanelsTest, EveryPanelLoadsShowsHidesAndIsDestroyed) {
         EXPECT_EQ(c.check(*this), "") << "unresolved field";
         TQUIBaseCtrl* ctrl = TQUIMananger::SP()->GetUICtrl(c.id);
         ASSERT_TRUE(ctrl);
-        EXPECT_TRUE(ctrl->IsShow());
+        // The dialogue and story panels close at once when shown with nothing to play.
+        const bool playsUserData =
+            c.id == WordGameUIConfig::SayPanle || c.id == WordGameUIConfig::StoryPanle;
+        EXPECT_EQ(ctrl->IsShow(), !playsUserData);
         const auto& views = canvas->Views();
         ASSERT_FALSE(views.empty());
         bool adopted = false;
@@ -278,8 +293,8 @@ TEST_F(PanelsTest, CopiesOfAuthoredTreesKeepTheirPictures) {
     ASSERT_TRUE(card);
     EXPECT_EQ(card->type(), Image::Type::Sliced);
     EXPECT_EQ(card->sprite(), sign->item->GetComponent<Image>()->sprite());
-    ASSERT_TRUE(copy->Find("dayNum"));
-    EXPECT_EQ(copy->Find("dayNum")->GetComponent<Text>()->text(), "第1天");
+    ASSERT_TRUE(copy->Find("tlObj/tlNum"));
+    EXPECT_EQ(copy->Find("tlObj/tlNum")->GetComponent<Text>()->text(), "+10");
 }
 
 // Draws each panel over the HUD into <TOLQ_UI_SHOTS>/<panel>.png, for looking at them.
