@@ -175,7 +175,19 @@ bool Key(const std::string& name, KeyCode& key) {
 
 }  // namespace
 
+std::filesystem::path Script::DefaultOutputFolder(const std::string& runScreenshot) {
+    namespace fs = std::filesystem;
+    if (!runScreenshot.empty()) return fs::absolute(runScreenshot).parent_path();
+    std::error_code ec;
+    const fs::path temp = fs::temp_directory_path(ec);
+    return (ec ? fs::path("/tmp") : temp) / "tolq-shots";
+}
+
 Script Script::Load(const std::filesystem::path& file) {
+    // A folder opens as an empty stream on some systems and would run as an empty script.
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        throw ScriptError(file.string() + ": is a folder, not a script file");
     std::ifstream in(file);
     if (!in) throw ScriptError(file.string() + ": cannot be read");
     Script s;
@@ -329,7 +341,17 @@ bool Script::run(Command& c, Status& status) {
         return true;
     }
     if (v == "screenshot") {
-        if (!Renderer::SaveScreenshot(c.args[0], &error)) status = fail(c, error);
+        namespace fs = std::filesystem;
+        fs::path file = c.args[0];
+        if (file.is_relative() && !outputFolder_.empty()) {
+            std::error_code ec;
+            fs::create_directories(outputFolder_, ec);
+            file = outputFolder_ / file;
+        }
+        if (!Renderer::SaveScreenshot(file.string(), &error))
+            status = fail(c, error);
+        else
+            Tolq::Log::Info("script: screenshot " + file.string());
         return true;
     }
     if (v == "log") {

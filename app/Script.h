@@ -16,7 +16,8 @@
 //   expect-text PATH TEXT       a Text on PATH or below it contains TEXT
 //   expect-active PATH          PATH exists and is active
 //   expect-missing PATH         PATH does not exist or is inactive
-//   screenshot FILE             a PNG of the last drawn frame
+//   screenshot FILE             a PNG of the last drawn frame (a relative FILE: see
+//                               DefaultOutputFolder)
 //   log TEXT                    a line in the game's log
 //   quit                        end the run (so does the end of the script)
 #include <filesystem>
@@ -41,6 +42,12 @@ public:
     enum class Status { Running, Done, Failed };
     // Called before each frame: gives this frame its input and checks what is expected.
     Status Step();
+    // Where screenshots with a relative path go (created when the first one is taken).
+    void SetOutputFolder(std::filesystem::path folder) { outputFolder_ = std::move(folder); }
+    // The folder a run uses when it is given none: beside the run's own screenshot when it asks
+    // for one, else "tolq-shots" in the system's temporary folder; never the current folder,
+    // which is often a checkout.
+    static std::filesystem::path DefaultOutputFolder(const std::string& runScreenshot);
     // "file:line: what went wrong" once Step has answered Failed.
     const std::string& failure() const { return failure_; }
 
@@ -57,6 +64,7 @@ private:
     bool run(Command& c, Status& status);
 
     std::string file_;
+    std::filesystem::path outputFolder_;
     std::vector<Command> commands_;
     std::size_t next_ = 0;
     int phase_ = 0;                                // frames spent in the current command

@@ -2,15 +2,15 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "app/CommandLine.h"
 #include "app/Script.h"
@@ -19,11 +19,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Profile.h"
+#include "engine/core/QuietStderr.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/ProjectFile.h"
 #include "engine/render/Renderer.h"
 #include "framework/core/TQEventManager.h"
+#include "framework/ui/TQUIMananger.h"
 
 namespace fs = std::filesystem;
 using namespace Tolq::Engine;
@@ -42,28 +47,28 @@ fs::path FindAssets(const TolqApp::Options& o, const char* argv0) {
 
 // Build settings: application identifier, launch key, first scene.
 std::string LoadProject(const fs::path& assets) {
-    const fs::path file = assets / "project.json";
-    std::string err;
-    auto text = Platform::ReadFile(file, &err);
-    if (!text) throw std::runtime_error("cannot read " + file.string() + ": " + err);
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(*text);
-    } catch (const std::exception& e) {
-        throw std::runtime_error(file.string() + ": " + e.what());
+    const ProjectFile project = ProjectFile::Read(assets / "project.json");
+    Platform::SetApplicationIdentifier(project.applicationIdentifier);
+    for (const auto& [key, value] : project.settings) Platform::SetBuildSetting(key, value);
+    return project.firstScene;
+}
+
+template <class List>
+std::string Joined(const List& items) {
+    std::string out;
+    for (const auto& item : items) {
+        if (!out.empty()) out += ", ";
+        out += Tolq::Cat(item);
     }
-    if (!j.is_object() || !j.value("applicationIdentifier", nlohmann::json()).is_string())
-        throw std::runtime_error(file.string() + ": needs \"applicationIdentifier\"");
-    Platform::SetApplicationIdentifier(j["applicationIdentifier"].get<std::string>());
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (it->is_string()) Platform::SetBuildSetting(it.key(), it->get<std::string>());
-    return j.value("firstScene", std::string("Boot"));
+    return out;
 }
 
 struct Window {
     SDL_Window* window = nullptr;
     SDL_GLContext gl = nullptr;
     int width = 0, height = 0;
+    bool vsync = false;  // the driver accepted a swap interval of one
+    int refreshHz = 60;  // the display's rate, 60 when it does not say
 };
 
 Window OpenWindow(const TolqApp::Options& o, std::string& error) {
@@ -98,7 +103,13 @@ Window OpenWindow(const TolqApp::Options& o, std::string& error) {
         error = std::string("OpenGL ES 3 context: ") + SDL_GetError();
         return w;
     }
-    SDL_GL_SetSwapInterval(o.headless ? 0 : 1);
+    if (o.headless)
+        SDL_GL_SetSwapInterval(0);
+    else
+        w.vsync = SDL_GL_SetSwapInterval(1) == 0;
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(w.window, &mode) == 0 && mode.refresh_rate > 0)
+        w.refreshHz = mode.refresh_rate;
     SDL_GL_GetDrawableSize(w.window, &w.width, &w.height);
     return w;
 }
@@ -132,6 +143,11 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
     std::string firstScene = LoadProject(assets);
     if (!o.scene.empty()) firstScene = o.scene;
     Resources::SetRoot(assets / "Resources");
+    if (!o.scene.empty() && !SceneManager::SceneExists(o.scene)) {
+        std::fprintf(stderr, "tolq-game: --scene: no scene named '%s'; the scenes are: %s\n",
+                     o.scene.c_str(), Joined(SceneManager::SceneNames()).c_str());
+        return 2;
+    }
     if (!o.dataDir.empty()) Platform::SetPersistentDataPath(o.dataDir);
     if (!o.lang.empty()) Platform::SetSystemLanguage(o.lang);
     for (auto& [key, value] : o.settings) Platform::SetBuildSetting(key, value);
@@ -142,17 +158,30 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
     // One tap must never arrive twice: no touch events made from the mouse or the reverse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        std::fprintf(stderr, "tolq-game: SDL: %s\n", SDL_GetError());
+    const char* noDisplay = "tolq-game: no display (%s); set DISPLAY or run with --headless\n";
+    int sdl = 0;
+    {
+        // A missing display is said once, below, not in the display libraries' own lines.
+        std::optional<Tolq::QuietStderr> quiet;
+        if (!o.headless) quiet.emplace();
+        sdl = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    }
+    if (sdl != 0) {
+        if (o.headless)
+            std::fprintf(stderr, "tolq-game: SDL: %s\n", SDL_GetError());
+        else
+            std::fprintf(stderr, noDisplay, SDL_GetError());
         return 1;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     const std::string video = driver ? driver : "none";
-    // Without a display SDL falls back to a driver that shows nothing; say so instead of
-    // running an invisible game.
-    if (!o.headless && (video == "offscreen" || video == "dummy" || video == "evdev"))
-        Tolq::Log::Warning("tolq-game: no display found (SDL video driver '" + video +
-                           "'): nothing will be shown; use --headless for runs without a window");
+    // Without a display SDL may fall back to a driver that shows nothing: a windowed run would
+    // go on invisibly.
+    if (!o.headless && (video == "offscreen" || video == "dummy" || video == "evdev")) {
+        std::fprintf(stderr, noDisplay, ("SDL video driver '" + video + "'").c_str());
+        SDL_Quit();
+        return 1;
+    }
     std::string werr;
     const double windowStart = Profile::Seconds();
     Window win = OpenWindow(o, werr);
@@ -165,8 +194,11 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
     if (!win.gl) Tolq::Log::Warning("tolq-game: " + werr + "; drawing nothing");
     if (win.width == 0) SDL_GetWindowSize(win.window, &win.width, &win.height);
     Platform::SetScreen(win.width, win.height);
-    Tolq::Log::Info(Tolq::Cat("Video: ", video, ", ", win.width, "x", win.height,
-                              win.gl ? ", OpenGL ES 3" : ", no OpenGL ES context"));
+    Tolq::Log::Info(Tolq::Cat(
+        "Video: ", video, ", ", win.width, "x", win.height,
+        win.gl ? ", OpenGL ES 3" : ", no OpenGL ES context",
+        o.headless ? ", uncapped"
+                   : Tolq::Cat(win.vsync ? ", vsync" : ", no vsync", ", ", win.refreshHz, " Hz")));
     Platform::SetSafeAreaInsets(o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]);
     std::string rerr;
     if (!win.gl || !Renderer::InitGles(win.window, win.width, win.height, &rerr)) {
@@ -175,16 +207,33 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
     }
 
     auto& loop = EngineLoop::Get();
+    int rcBeforeLoop = 0;
     // A script plays the phone: fingers, not the mouse.
     if (script) SimulatedInput::DeclareTouchDevice(true);
-    loop.Startup(firstScene);
+    if (!loop.Startup(firstScene)) {
+        std::fprintf(stderr, "tolq-game: the first scene '%s' did not load (the error is above)\n",
+                     firstScene.c_str());
+        rcBeforeLoop = 1;
+    }
+    for (int id : o.showPanels)
+        if (rcBeforeLoop == 0 && !Tolq::TQUIMananger::SP()->GetUICtrl(id)) {
+            std::fprintf(stderr,
+                         "tolq-game: --show-panel: no panel with id %d; the panels are: %s\n", id,
+                         Joined(Tolq::TQUIMananger::SP()->RegisteredIds()).c_str());
+            rcBeforeLoop = 2;
+        }
 
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    // A window presents with vsync where it can, else at most at the display rate; headless
+    // runs step as fast as they can.
+    FramePacer pacer(o.headless ? 0 : win.refreshHz, win.vsync);
     int frame = 0;
-    int rc = 0;
-    bool running = true;
+    int rc = rcBeforeLoop;
+    bool running = rc == 0;
     while (running && !loop.QuitRequested() && (o.frames < 0 || frame < o.frames)) {
+        const double wait = pacer.Delay(static_cast<double>(SDL_GetPerformanceCounter()) / freq);
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         stats.FrameBegin();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
@@ -262,6 +311,7 @@ int main(int argc, char** argv) {
     if (!options->script.empty()) {
         try {
             script = TolqApp::Script::Load(options->script);
+            script->SetOutputFolder(TolqApp::Script::DefaultOutputFolder(options->screenshot));
         } catch (const TolqApp::ScriptError& e) {
             std::fprintf(stderr, "tolq-game: %s\n", e.what());
             return 2;

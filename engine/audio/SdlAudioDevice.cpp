@@ -5,6 +5,7 @@
 #include <SDL_mixer.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/QuietStderr.h"
 
 namespace Tolq::Engine {
 
@@ -22,6 +23,8 @@ DeviceState& S() {
 }
 
 bool TryOpen(std::string& error) {
+    // A missing sound device is reported once, below, not in the sound library's own lines.
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;

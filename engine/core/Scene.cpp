@@ -59,6 +59,16 @@ bool SceneManager::SceneExists(std::string_view name) {
     return Resources::Find(std::string("Scenes/") + std::string(name), {".scene.json"}).has_value();
 }
 
+std::vector<std::string> SceneManager::SceneNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : S().builders) names.push_back(name);
+    for (const std::string& path : Resources::List("Scenes", ".scene.json"))
+        names.push_back(path.substr(std::string_view("Scenes/").size()));
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
 void SceneManager::LoadScene(std::string name) {
     S().pending = std::move(name);
     S().hasPending = true;

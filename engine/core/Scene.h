@@ -37,6 +37,8 @@ public:
     // "Scenes/<name>.scene.json" in the resources.
     static void RegisterScene(std::string name, Builder builder);
     static bool SceneExists(std::string_view name);
+    // Every scene that can be loaded: the registered builders and the scene files, sorted.
+    static std::vector<std::string> SceneNames();
 
     // Replaces every loaded scene (kept objects stay) after the current frame.
     static void LoadScene(std::string name);

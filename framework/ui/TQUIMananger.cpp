@@ -71,6 +71,12 @@ TQUIBaseCtrl* TQUIMananger::GetUICtrl(std::int32_t id) const {
     return it == m_UIDics.end() ? nullptr : it->second.get();
 }
 
+std::vector<std::int32_t> TQUIMananger::RegisteredIds() const {
+    std::vector<std::int32_t> ids;
+    for (const auto& [id, ctrl] : m_UIDics) ids.push_back(id);
+    return ids;
+}
+
 std::shared_ptr<TQUIBaseCtrl> TQUIMananger::ctrlOf(std::string_view tag, Args args) const {
     auto it = m_UIDics.find(idOf(tag, args));
     return it == m_UIDics.end() ? nullptr : it->second;

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Singleton.h"
 #include "engine/core/Variant.h"
@@ -29,6 +30,9 @@ public:
     C* GetUICtrl(std::int32_t id) const {
         return dynamic_cast<C*>(GetUICtrl(id));
     }
+
+    // The registered panel ids, ascending.
+    std::vector<std::int32_t> RegisteredIds() const;
 
     // Tests: forget every controller and listen on the current event bus.
     void ResetForTests();

@@ -17,9 +17,30 @@ namespace TolqTest {
 
 namespace fs = std::filesystem;
 
-GameRun RunGame(const std::vector<std::string>& args, int timeoutSeconds, const fs::path& cwd) {
-    std::vector<std::string> all = {TOLQ_GAME_EXE, "--headless", "--assets", TOLQ_SOURCE_ASSETS};
+namespace {
+// This process's environment with the changes applied.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& changes) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    for (const std::string& change : changes) {
+        const std::string name = change.substr(0, change.find('='));
+        std::erase_if(env, [&](const std::string& e) { return e.rfind(name + "=", 0) == 0; });
+        if (change.find('=') != std::string::npos) env.push_back(change);
+    }
+    return env;
+}
+}  // namespace
+
+GameRun RunGame(const std::vector<std::string>& args, const RunOptions& options) {
+    const int timeoutSeconds = options.timeoutSeconds;
+    const fs::path& cwd = options.cwd;
+    std::vector<std::string> all = {TOLQ_GAME_EXE, "--assets", TOLQ_SOURCE_ASSETS};
+    if (options.headless) all.insert(all.begin() + 1, "--headless");
     all.insert(all.end(), args.begin(), args.end());
+    std::vector<std::string> env = ChildEnvironment(options.env);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -34,7 +55,7 @@ GameRun RunGame(const std::vector<std::string>& args, int timeoutSeconds, const 
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (rc != 0) {

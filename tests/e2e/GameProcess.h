@@ -11,10 +11,21 @@ struct GameRun {
     std::string output;  // stdout and stderr together
 };
 
-// Runs tolq-game with the given arguments (plus --headless and the source assets) and waits;
-// in the folder cwd when one is given (relative paths of the run land there).
-GameRun RunGame(const std::vector<std::string>& args, int timeoutSeconds = 120,
-                const std::filesystem::path& cwd = {});
+struct RunOptions {
+    int timeoutSeconds = 120;
+    std::filesystem::path cwd;  // relative paths of the run land here; empty: this process's
+    bool headless = true;
+    // Changes to the environment: "NAME=value" sets, "NAME" removes.
+    std::vector<std::string> env;
+};
+
+// Runs tolq-game with the given arguments (plus --headless unless told otherwise, and the source
+// assets) and waits.
+GameRun RunGame(const std::vector<std::string>& args, const RunOptions& options);
+inline GameRun RunGame(const std::vector<std::string>& args, int timeoutSeconds = 120,
+                       const std::filesystem::path& cwd = {}) {
+    return RunGame(args, RunOptions{timeoutSeconds, cwd, true, {}});
+}
 
 // A fresh folder under the system temp folder, removed when the object goes.
 class TempDir {

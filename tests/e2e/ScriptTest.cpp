@@ -41,17 +41,33 @@ TEST(Script, CommittedFlowsPass) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
-        TempDir data;
-        // Screenshots land beside the run, in its own folder.
-        std::vector<std::string> args{"--data-dir", data.path().string(), "--script",
-                                      (kScripts / c.script).string()};
+        TempDir data, out, here;
+        std::vector<std::string> args{"--data-dir",   data.path().string(),
+                                      "--script",     (kScripts / c.script).string(),
+                                      "--screenshot", (out.path() / "last.png").string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        auto run = RunGame(args, 120, data.path());
+        auto run = RunGame(args, 120, here.path());
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find(c.log), std::string::npos) << run.output;
-        const fs::path shot = data.path() / (fs::path(c.script).stem().string() + ".png");
-        EXPECT_TRUE(IsPng(shot)) << shot;
+        // The script's own screenshots land beside the run's, not in the current folder.
+        EXPECT_TRUE(IsPng(out.path() / (fs::path(c.script).stem().string() + ".png")));
+        EXPECT_TRUE(fs::is_empty(here.path()));
     }
+}
+
+TEST(Script, WithoutARunScreenshotItsShotsGoToTheTemporaryFolder) {
+    TempDir data, temp, here;
+    TolqTest::RunOptions options;
+    options.cwd = here.path();
+    options.env = {"TMPDIR=" + temp.path().string()};
+    auto run = RunGame({"--scene", "InputDemo", "--data-dir", data.path().string(), "--script",
+                        (kScripts / "input_demo.tolq").string()},
+                       options);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const fs::path shot = temp.path() / "tolq-shots" / "input_demo.png";
+    EXPECT_TRUE(IsPng(shot)) << run.output;
+    EXPECT_NE(run.output.find("script: screenshot " + shot.string()), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(here.path()));
 }
 
 TEST(Script, AFailedExpectationEndsTheRunAndNamesItsLine) {

@@ -1,5 +1,6 @@
-// tolq-check [--assets DIR]: loads every table, scene, prefab, state machine, clip, controller,
-// material and atlas, and lists what is broken. Exit 0 when all is well, 1 when something is
+// tolq-check [--assets DIR]: reads project.json and loads the scenes it names, every table,
+// scene, prefab (a view for every registered panel), state machine, clip, controller, material,
+// atlas, sound and font, and lists what is broken. Exit 0 when all is well, 1 when something is
 // broken, 2 on a bad command line.
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tolq-check: %s has no Resources folder\n", assets.string().c_str());
         return 2;
     }
+    // Sounds are decoded, never played: no device to probe.
+    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
     Tolq::Log::SetEcho(false);
     Tolq::Engine::Resources::SetRoot(assets / "Resources");
     Tolq::Engine::Renderer::InitNull(640, 1136);

@@ -1,11 +1,16 @@
 #include "tools/check/ContentCheck.h"
 
+#include <array>
 #include <exception>
+#include <filesystem>
 #include <functional>
+#include <optional>
+#include <set>
 #include <string_view>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -13,10 +18,15 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneData.h"
 #include "engine/fsm/FsmDefinition.h"
+#include "engine/platform/ProjectFile.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Font.h"
 #include "framework/data/TQTable.h"
+#include "framework/ui/TQUIBaseView.h"
+#include "framework/ui/TQUIVo.h"
 #include "game/data/ConfigManagers.h"
+#include "game/ui/UIConfig.h"
 #include "tools/check/FsmCheck.h"
 #include "tools/check/LangCheck.h"
 
@@ -72,6 +82,57 @@ void CheckKind(Collector& c, const char* ext) {
         });
 }
 
+template <class T, std::size_t N>
+void CheckKinds(Collector& c, const std::array<std::string_view, N>& extensions) {
+    for (std::string_view ext : extensions) CheckKind<T>(c, std::string(ext).c_str());
+}
+
+// What the game needs to start: its build settings, the first scene and every scene they name.
+void CheckProject(Collector& c) {
+    const std::filesystem::path file = Resources::Root().parent_path() / "project.json";
+    std::optional<ProjectFile> project;
+    c.Check("project.json", [&] { project = ProjectFile::Read(file); });
+    if (!project) return;
+    std::set<std::string> names{project->firstScene};
+    names.insert(project->scenes.begin(), project->scenes.end());
+    for (const std::string& name : names)
+        c.Check("project.json", [&] {
+            // Scene files themselves are loaded with the other scenes.
+            if (!SceneManager::SceneExists(name))
+                throw std::runtime_error(Cat("names the scene '", name,
+                                             "', but there is no Scenes/", name, ".scene.json"));
+        });
+}
+
+// Every panel of the UI registry has a view resource whose root is a panel view.
+void CheckPanels(Collector& c) {
+    Game::UIConfig::Init();
+    for (const auto& [id, vo] : Game::UIConfig::UIMaps())
+        c.Check(vo->Url + ".prefab.json", [&, id = id, url = vo->Url] {
+            auto prefab = Prefab::LoadResource(url);
+            if (!prefab)
+                throw std::runtime_error(
+                    Cat("panel ", id, " has no view resource (", url, ".prefab.json is missing)"));
+            GameObject* root = nullptr;
+            try {
+                root = prefab->Instantiate(nullptr);
+            } catch (const std::exception&) {
+                return;  // reported with the prefabs
+            }
+            const bool isView = root->GetComponent<TQUIBaseView>() != nullptr;
+            GameObject::DestroyImmediate(root);
+            if (!isView)
+                throw std::runtime_error(Cat("panel ", id, ": the root object has no panel view"));
+        });
+}
+
+// Every sound decodes and every font opens, the default one included (texts fall back to it).
+void CheckSoundsAndFonts(Collector& c) {
+    CheckKinds<AudioClip>(c, AudioClip::kExtensions);
+    CheckKinds<Font>(c, Font::kExtensions);
+    c.Check("default font", [] { Font::Default(); });
+}
+
 }  // namespace
 
 ContentReport CheckContent() {
@@ -100,6 +161,9 @@ ContentReport CheckContent() {
             if (!SceneData::LoadSceneResource(name)) throw std::runtime_error("cannot be read");
             DestroyScene();
         });
+    CheckProject(c);
+    CheckPanels(c);
+    CheckSoundsAndFonts(c);
     DestroyScene();
     Resources::ClearCache();
     ContentReport report = c.Take();

@@ -1,0 +1,49 @@
+#include "engine/platform/ProjectFile.h"
+
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/Platform.h"
+
+namespace Tolq::Engine {
+
+ProjectFile ProjectFile::Read(const std::filesystem::path& file) {
+    std::string err;
+    const auto text = Platform::ReadFile(file, &err);
+    if (!text) throw std::runtime_error("cannot read " + file.string() + ": " + err);
+    nlohmann::json j;
+    try {
+        j = nlohmann::json::parse(*text);
+    } catch (const std::exception& e) {
+        throw std::runtime_error(file.string() + ": " + e.what());
+    }
+    auto bad = [&](const std::string& what) {
+        return std::runtime_error(file.string() + ": " + what);
+    };
+    if (!j.is_object()) throw bad("needs an object of build settings");
+    ProjectFile p;
+    const auto id = j.find("applicationIdentifier");
+    if (id == j.end() || !id->is_string() || id->get<std::string>().empty())
+        throw bad("needs \"applicationIdentifier\"");
+    p.applicationIdentifier = id->get<std::string>();
+    p.firstScene = "Boot";
+    if (const auto first = j.find("firstScene"); first != j.end()) {
+        if (!first->is_string() || first->get<std::string>().empty())
+            throw bad("\"firstScene\" must name a scene");
+        p.firstScene = first->get<std::string>();
+    }
+    if (const auto scenes = j.find("scenes"); scenes != j.end()) {
+        if (!scenes->is_array()) throw bad("\"scenes\" must be a list of scene names");
+        for (const auto& s : *scenes) {
+            if (!s.is_string() || s.get<std::string>().empty())
+                throw bad("\"scenes\" must be a list of scene names");
+            p.scenes.push_back(s.get<std::string>());
+        }
+    }
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it->is_string()) p.settings.emplace_back(it.key(), it->get<std::string>());
+    return p;
+}
+
+}  // namespace Tolq::Engine
