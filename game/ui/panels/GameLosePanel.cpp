@@ -45,7 +45,9 @@ void GameLosePanelCtrl::showed() {
     ShowEndText(m_view->EndText.Get(), UserData());
     EXADSManager::HideBanner(EXADSManager::BannerAdsID);
     ShowRectAdAt(m_view->AdsBox.Get());
-    if (m_view->audioClip) Tolq::TQAudioManager::SP()->PlaySound(m_view->audioClip, false);
+    // No audio manager (tests, a start-up without sound) means no sound, not a crash.
+    if (auto* audio = Tolq::TQAudioManager::SP(); audio && m_view->audioClip)
+        audio->PlaySound(m_view->audioClip, false);
     SetUserData({});
 }
 
