@@ -39,6 +39,11 @@ const char* Usage() {
            "  --script FILE         play a QA script (taps, drags, waits, expectations), then "
            "quit\n"
            "  --assets DIR          folder with project.json and Resources/\n"
+           "  --sdk NAME            plug-in back-end: desktop (C++ plug-in, the default), jvm\n"
+           "                        (embedded JVM with the plug-in's jar) or none\n"
+           "  --java-classpath CP   the plug-in's jars for --sdk jvm (':'-separated)\n"
+           "  --setting KEY=VALUE   override a build setting, e.g. desktopAdsFailRate=0.5,\n"
+           "                        desktopChannel=oppo, desktopVideoSeconds=2 (repeatable)\n"
            "  --help                this text\n";
 }
 
@@ -98,6 +103,27 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             auto v = value("--assets");
             if (!v) return std::nullopt;
             o.assets = *v;
+        } else if (a == "--sdk") {
+            auto v = value("--sdk");
+            if (!v) return std::nullopt;
+            if (*v != "desktop" && *v != "jvm" && *v != "none") {
+                error = "--sdk needs desktop, jvm or none";
+                return std::nullopt;
+            }
+            o.sdk = *v;
+        } else if (a == "--java-classpath") {
+            auto v = value("--java-classpath");
+            if (!v) return std::nullopt;
+            o.javaClassPath = *v;
+        } else if (a == "--setting") {
+            auto v = value("--setting");
+            if (!v) return std::nullopt;
+            const auto eq = v->find('=');
+            if (eq == std::string::npos || eq == 0) {
+                error = "--setting needs KEY=VALUE";
+                return std::nullopt;
+            }
+            o.settings.emplace_back(v->substr(0, eq), v->substr(eq + 1));
         } else if (a == "--show-panel") {
             auto v = value("--show-panel");
             if (!v) return std::nullopt;

@@ -14,6 +14,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Script.h"
+#include "app/SdkBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -130,6 +131,8 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script) {
     Resources::SetRoot(assets / "Resources");
     if (!o.dataDir.empty()) Platform::SetPersistentDataPath(o.dataDir);
     if (!o.lang.empty()) Platform::SetSystemLanguage(o.lang);
+    for (auto& [key, value] : o.settings) Platform::SetBuildSetting(key, value);
+    TolqApp::StartSdkBackend(o);
 
     if (o.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (!std::getenv("SDL_AUDIODRIVER") && o.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -11,9 +11,13 @@
 #include "game/data/ConfigManagers.h"
 #include "game/data/EXExecuteTag.h"
 #include "game/data/EXUserDataManager.h"
+#include "game/level/EXHelpUtils.h"
 #include "game/level/LevelManager.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIPanels.h"
+#include "sdk/ads/EXADSManager.h"
+#include "sdk/channel/ChannelManager.h"
+#include "sdk/start/EXPluginSDKUtil.h"
 
 namespace Game {
 
@@ -51,14 +55,17 @@ void Launch::_initUI() {
 }
 
 void Launch::_initEscapeX() {
-    // a. [SDK bridge] EXPluginSDKUtil.Init(Key())
+    // a. the plug-in SDK with the launch key; the ads ids follow the game's language.
+    EXADSManager::SetLanguageSource(&EXHelpUtils::SystemLanguage);
+    EXPluginSDKUtil::Init(Key());
     // b. the level manager with its default command; it listens for "LevelWin" from now on.
     LevelManager::SP()->Init();
     // c. the execution registry: one tag slot, its pass runs every frame from now on.
     TQExecuteMgr::SP()->Init(EXExecuteTag::TagMaxNum);
     // d. the shared blur material.
     BlurCtrl::SP()->Init();
-    // e. [channels] ChannelManager.SP.Init("Configs/ChannelPlatformCfg")
+    // e. the store channel's platform and scene adjustments (needs the plug-in's channel name).
+    ChannelManager::SP()->Init("Configs/ChannelPlatformCfg");
     _initCfg();
     // g. the user data: needs the save handler's slot (c) and the level table (f).
     EXUserDataManager::SP()->Init();

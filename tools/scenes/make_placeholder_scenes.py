@@ -76,8 +76,18 @@ def canvas(children):
                 {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
                  "referenceResolution": [640, 1136], "screenMatchMode": "MatchWidthOrHeight",
                  "matchWidthOrHeight": 0},
+                # Fits like the director's camera (by width on tall screens, by height on wide
+                # ones), so the reference layout always shows whole and UI meets world.
+                {"type": "TQCanvasMatch"},
                 {"type": "GraphicRaycaster"}],
             "children": children}
+
+
+def safe_area(children):
+    """What sits at the screen's edges goes in here: it keeps clear of notches and rounded
+    corners. Content in the middle stays on the canvas, centred like the world below it."""
+    return {"name": "SafeArea", "transform": rect((0, 0), (0, 0), (0, 0), (1, 1)),
+            "components": [{"type": "TQLayoutSafeArea"}], "children": children}
 
 
 def background():
@@ -91,7 +101,7 @@ def background():
 
 
 def welcome():
-    box = {"name": "Card", "transform": rect((0, 250), (520, 300)),
+    box = {"name": "Card", "transform": rect((0, 190), (520, 300)),
            "components": [image("card", raycast=False)],
            "children": [
                label("Title", tr("Welcome.title", "文字解谜物语", "Tolq Story Puzzle"), 54, (0, 40),
@@ -113,7 +123,7 @@ def welcome():
                                           "raycastTarget": False}]}]}
     version = label("Version", "v0.1", 18, (0, 40), (200, 30), "#FFFFFF88", shadow=False)
     version["transform"] = rect((0, 40), (200, 30), (0.5, 0), (0.5, 0))
-    return {"objects": [camera(), canvas(background() + [box] + buttons + [gear, version])]}
+    return {"objects": [camera(), canvas(background() + [box] + buttons + [safe_area([gear, version])])]}
 
 
 def tutorial():
@@ -146,7 +156,8 @@ def sprite_object(name, sprite, pos, scale, color=None, order=0, children=()):
 
 
 def input_demo():
-    title = label("Title", tr("InputDemo.title", "输入演示", "Input demo"), 44, (0, 500), (600, 70))
+    title = label("Title", tr("InputDemo.title", "输入演示", "Input demo"), 44, (0, -68), (600, 70))
+    title["transform"] = rect((0, -68), (440, 70), (0.5, 1), (0.5, 1))
     home = {"name": "HomeBtn", "transform": rect((56, -56), (76, 76), (0, 1), (0, 1)),
             "components": [image("round_orange"), {"type": "TQButtonScale"}, nav(scene="Welcome")],
             "children": [{"name": "Icon", "transform": rect((0, 0), (48, 48)),
@@ -223,7 +234,7 @@ def input_demo():
              "m_Target": ref("Basket", "DemoDropTarget"),
              "m_DragLayer": ref("Canvas/DragLayer", "RectTransform"),
              "m_Status": ref("Canvas/StatusCard/Status", "Text")}
-    ui = canvas(background() + [title, home, status, tap, hold, toggle, page_view, dots, hint_pages,
+    ui = canvas(background() + [safe_area([home, title]), status, tap, hold, toggle, page_view, dots, hint_pages,
                                 hint_world, bag, hint_bag, drag_layer])
     ui["components"].append(board)
     lamp = sprite_object("Lamp", "round_orange", (-1.5, -2.45, 0), 1.3,

@@ -26,7 +26,7 @@ def game_win_panel():
     return view_root("GameWinPanel", "GameWinPanel", [
         mask(), node("Glow", rect((0, 210), (620, 620)), [image("sunburst", raycast=False)]), b], {
         "NextBtn": btn_ref("Box/NextBtn"), "AdsBox": ref("Box/AdsBox", "RectTransform"),
-        "endText": text_ref("Box/endText")})
+        "endText": text_ref("Box/endText"), "audioClip": "Audio/win"})
 
 
 def game_lose_panel():
@@ -39,7 +39,7 @@ def game_lose_panel():
     ], pos=(0, 10))
     return view_root("GameLosePanel", "GameLosePanel", [mask(), b], {
         "HomeBtn": btn_ref("Box/HomeBtn"), "ResetBtn": btn_ref("Box/ResetBtn"),
-        "AdsBox": ref("Box/AdsBox", "RectTransform"), "EndText": text_ref("Box/EndText")})
+        "AdsBox": ref("Box/AdsBox", "RectTransform"), "EndText": text_ref("Box/EndText"), "audioClip": "Audio/lose"})
 
 
 PANELS = {

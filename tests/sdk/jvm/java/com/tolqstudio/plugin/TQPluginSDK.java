@@ -19,10 +19,14 @@ public final class TQPluginSDK {
     static volatile boolean loadFails = false;
     static volatile String channel = "double";
 
+    // Whole-game runs read the calls from the process's output.
+    private static final boolean echo = System.getenv("TOLQ_DOUBLE_ECHO") != null;
+
     static void record(String line) {
         synchronized (log) {
             log.add(line);
         }
+        if (echo) System.err.println("plugin-double: " + line);
     }
 
     /** The calls seen since the last take, one a line. */
