@@ -32,6 +32,8 @@ TEST(Script, CommittedFlowsPass) {
     } cases[] = {
         {"input_demo.tolq", {"--scene", "InputDemo", "--lang", "en-US"}, "InputDemo: dropped star"},
         {"first_run.tolq", {"--lang", "zh-CN"}, "script: line 20: wait-scene"},
+        {"story_win.tolq", {"--scene", "Level_s1", "--lang", "zh-CN"}, "story_win: won"},
+        {"story_lose.tolq", {"--scene", "Level_s1", "--lang", "zh-CN"}, "story_lose: lost"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);
