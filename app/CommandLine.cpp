@@ -38,6 +38,7 @@ const char* Usage() {
            "  --show-panel ID       show the panel with this id once the game is up (repeatable)\n"
            "  --script FILE         play a QA script (taps, drags, waits, expectations), then "
            "quit\n"
+           "  --stats FILE          write per-frame and start-up figures as JSON (F3 shows them)\n"
            "  --assets DIR          folder with project.json and Resources/\n"
            "  --sdk NAME            plug-in back-end: desktop (C++ plug-in, the default), jvm\n"
            "                        (embedded JVM with the plug-in's jar) or none\n"
@@ -137,6 +138,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             auto v = value("--script");
             if (!v) return std::nullopt;
             o.script = *v;
+        } else if (a == "--stats") {
+            auto v = value("--stats");
+            if (!v) return std::nullopt;
+            o.stats = *v;
         } else if (a == "--scene") {
             auto v = value("--scene");
             if (!v) return std::nullopt;

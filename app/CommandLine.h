@@ -23,6 +23,7 @@ struct Options {
     std::string sdk;            // plug-in back-end: desktop, jvm, none (default: build setting)
     std::string javaClassPath;  // the plug-in's jars for the jvm back-end
     std::vector<std::pair<std::string, std::string>> settings;  // build setting overrides
+    std::string stats;               // per-frame and start-up figures as JSON (app/Stats.h)
     float step = 1.0f / 60.0f;
     bool help = false;
 };

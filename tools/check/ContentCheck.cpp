@@ -18,6 +18,7 @@
 #include "framework/data/TQTable.h"
 #include "game/data/ConfigManagers.h"
 #include "tools/check/LangCheck.h"
+#include "tools/check/FsmCheck.h"
 
 namespace TolqTools {
 
@@ -101,7 +102,9 @@ ContentReport CheckContent() {
         });
     DestroyScene();
     Resources::ClearCache();
-    return c.Take();
+    ContentReport report = c.Take();
+    CheckAuthoring(report.problems);
+    return report;
 }
 
 }  // namespace TolqTools
