@@ -1,6 +1,7 @@
 #include "tools/check/FsmCheck.h"
 
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <map>
 #include <optional>
@@ -78,31 +79,55 @@ struct LevelRecord {
 };
 
 // What the content offers for names to be checked against.
+using Names = std::set<std::string, std::less<>>;
+
+// An object's animator as a scene or prefab file writes it.
+struct AnimatorInfo {
+    std::string controller;         // the resource path, or "" for one written inside the component
+    const Names* states = nullptr;  // nullptr when the controller cannot be read
+};
+
 struct Known {
-    std::set<std::string, std::less<>> animatorStates;
+    Names animatorStates;                                   // of every controller
+    std::map<std::string, Names, std::less<>> controllers;  // by resource path
+    std::deque<Names> inlineControllers;                    // a deque: animators point into it
     bool itemTable = false;
     std::set<std::int64_t> items;
     std::map<std::string, LevelRecord, std::less<>> levels;
 };
 
-void AddControllerStates(const Json& controller, Known& k) {
+Names ControllerStates(const Json& controller) {
+    Names names;
     const Json* layers = Member(controller, "layers");
-    if (!layers || !layers->is_array()) return;
+    if (!layers || !layers->is_array()) return names;
     for (const Json& layer : *layers) {
         const Json* states = Member(layer, "states");
         if (!states || !states->is_array()) continue;
         for (const Json& s : *states)
-            if (auto n = ConstString(s, "name")) k.animatorStates.insert(*n);
+            if (auto n = ConstString(s, "name")) names.insert(*n);
     }
+    return names;
 }
+
+std::string Join(const Names& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out.empty() ? std::string("none") : out;
+}
+
+// Objects of one file by path: the animator each has, if any. Objects made from a prefab are
+// left out (their components are the prefab's).
+using ObjectAnimators = std::map<std::string, std::optional<AnimatorInfo>, std::less<>>;
 
 class Checker {
 public:
     Checker(const Known& known, std::vector<ContentProblem>& out) : k_(known), out_(out) {}
 
     void Machine(const Json& def, const std::string& file, const std::string& object,
-                 std::string machine) {
+                 std::string machine, const ObjectAnimators* objects = nullptr) {
         if (!def.is_object()) return;
+        object_ = object;
+        objects_ = objects;
         if (machine.empty()) machine = ConstString(def, "name").value_or("FSM");
         file_ = file;
         where_ = file + (object.empty() ? "" : ": object '" + object + "'") + ": state machine '" +
@@ -142,10 +167,8 @@ private:
                            "no sound '" + *id + "' (no clip " + path + ".ogg or .wav)");
             }
         }
-        if (type == "EXAnimatorPlay" || type == "EXAnimatorStop" || type == "EXAnimatorStopStart") {
-            if (auto name = ConstString(a, "stateName"); name && !k_.animatorStates.contains(*name))
-                Report(index, type, "no animator controller has a state '" + *name + "'");
-        }
+        if (type == "EXAnimatorPlay" || type == "EXAnimatorStop" || type == "EXAnimatorStopStart")
+            if (auto name = ConstString(a, "stateName")) AnimatorState(a, index, type, *name);
         if (type == "EXPickUpItem" || type == "EXDeleteBagItem") {
             auto id = ConstInt(a, type == "EXPickUpItem" ? "ItemID" : "itemID");
             if (id && !k_.itemTable)
@@ -161,6 +184,34 @@ private:
             Report(index, type,
                    "the state has a transition on FINISHED, but this action never finishes "
                    "(FINISHED is never raised)");
+    }
+
+    // The animator of the action's target when the file says which it is, else any controller.
+    void AnimatorState(const Json& a, std::size_t index, std::string_view type,
+                       const std::string& name) {
+        std::optional<std::string> target;
+        const Json* t = Member(a, "target");
+        if (!t || (t->is_string() && t->get<std::string>() == "owner"))
+            target = object_;
+        else if (auto ref = ConstString(*t, "ref"))
+            target = *ref;
+        auto it = objects_ && target && !target->empty() ? objects_->find(*target)
+                                                         : ObjectAnimators::const_iterator();
+        if (!objects_ || !target || target->empty() || it == objects_->end()) {
+            if (!k_.animatorStates.contains(name))
+                Report(index, type, "no animator controller has a state '" + name + "'");
+            return;
+        }
+        if (!it->second) {
+            Report(index, type, "'" + *target + "' has no Animator to play '" + name + "'");
+            return;
+        }
+        const AnimatorInfo& info = *it->second;
+        if (info.states && !info.states->contains(name))
+            Report(index, type,
+                   "the Animator of '" + *target + "' has no state '" + name + "' (controller " +
+                       (info.controller.empty() ? std::string("in the scene") : info.controller) +
+                       " has: " + Join(*info.states) + ")");
     }
 
     int Target(const Json& state, const std::string& event) const {
@@ -227,7 +278,8 @@ private:
     static constexpr std::size_t kNoAction = static_cast<std::size_t>(-1);
     const Known& k_;
     std::vector<ContentProblem>& out_;
-    std::string file_, where_, state_;
+    std::string file_, where_, state_, object_;
+    const ObjectAnimators* objects_ = nullptr;
     const Json* global_ = nullptr;
     std::vector<std::string> names_;
 };
@@ -250,32 +302,34 @@ void ForEachObject(const Json& obj, const std::string& parent, const F& f) {
 void CheckLevels(const Known& k, const std::vector<LevelUse>& uses,
                  std::vector<ContentProblem>& out) {
     const std::string table = std::string(kLevelTable) + ".json";
-    auto sceneMissing = [](const LevelRecord& r) {
-        return r.path.empty() || !Resources::IsSafePath("Scenes/" + r.path) ||
-               !Resources::Find("Scenes/" + r.path, {".scene.json"});
-    };
-    std::set<std::string, std::less<>> reported;
+    // The next level of every record, which the win panel's next button creates.
+    for (const auto& [id, record] : k.levels)
+        if (!record.next.empty() && !k.levels.contains(record.next))
+            out.push_back({table, table + ": level '" + id + "', NextID '" + record.next +
+                                      "': no level '" + record.next + "' in " + table});
+    // The scenes of the levels a button starts and of those that follow them.
+    std::set<std::string, std::less<>> seen;
     for (const LevelUse& use : uses) {
-        const std::string where = use.file + ": object '" + use.object + "'";
-        std::string id = use.id, from;
-        // The level, then each next level the win panel leads on to.
-        for (int guard = 0; !id.empty() && guard <= static_cast<int>(k.levels.size()); ++guard) {
-            if (!reported.insert(id).second) break;
-            const std::string who = from.empty()
-                                        ? where + ": CreateLevel('" + id + "')"
-                                        : table + ": level '" + from + "', NextID '" + id + "'";
-            const std::string file = from.empty() ? use.file : table;
-            auto it = k.levels.find(id);
-            if (it == k.levels.end()) {
-                out.push_back({file, who + ": no level '" + id + "' in " + table});
-                break;
-            }
-            if (sceneMissing(it->second))
-                out.push_back({file, who + ": the level's scene '" + it->second.path +
-                                         "' does not exist (no Scenes/" + it->second.path +
-                                         ".scene.json)"});
-            from = id;
-            id = it->second.next;
+        auto it = k.levels.find(use.id);
+        if (it == k.levels.end()) {
+            out.push_back({use.file, use.file + ": object '" + use.object + "': CreateLevel('" +
+                                         use.id + "'): no level '" + use.id + "' in " + table});
+            continue;
+        }
+        std::string from;
+        for (; it != k.levels.end() && seen.insert(it->first).second;
+             from = it->first, it = k.levels.find(it->second.next)) {
+            const LevelRecord& r = it->second;
+            if (!r.path.empty() && Resources::IsSafePath("Scenes/" + r.path) &&
+                Resources::Find("Scenes/" + r.path, {".scene.json"}))
+                continue;
+            const std::string who =
+                from.empty()
+                    ? use.file + ": object '" + use.object + "': CreateLevel('" + it->first + "')"
+                    : table + ": level '" + from + "', NextID '" + it->first + "'";
+            out.push_back({from.empty() ? use.file : table, who + ": the level's scene '" + r.path +
+                                                                "' does not exist (no Scenes/" +
+                                                                r.path + ".scene.json)"});
         }
     }
 }
@@ -285,7 +339,11 @@ void CheckLevels(const Known& k, const std::vector<LevelUse>& uses,
 void CheckAuthoring(std::vector<ContentProblem>& problems) {
     Known k;
     for (const std::string& path : Resources::List("", ".controller.json"))
-        if (auto j = ReadJson(path, ".controller.json")) AddControllerStates(*j, k);
+        if (auto j = ReadJson(path, ".controller.json")) {
+            Names names = ControllerStates(*j);
+            k.animatorStates.insert(names.begin(), names.end());
+            k.controllers[path] = std::move(names);
+        }
     if (auto items = ReadJson(kItemTable, ".json"); items && items->is_array()) {
         k.itemTable = true;
         for (const Json& r : *items)
@@ -301,6 +359,7 @@ void CheckAuthoring(std::vector<ContentProblem>& problems) {
     struct Tree {
         std::string file;
         Json roots;
+        ObjectAnimators animators;
     };
     std::vector<Tree> trees;
     for (const char* ext : {".scene.json", ".prefab.json"})
@@ -311,19 +370,35 @@ void CheckAuthoring(std::vector<ContentProblem>& problems) {
             if (const Json* objects = Member(*j, "objects"); objects && objects->is_array())
                 roots = *objects;
             if (const Json* root = Member(*j, "root")) roots.push_back(*root);
-            trees.push_back({path + ext, std::move(roots)});
+            trees.push_back({path + ext, std::move(roots), {}});
         }
     auto components = [](const Json& obj, const auto& f) {
         if (const Json* list = Member(obj, "components"); list && list->is_array())
             for (const Json& c : *list) f(c, ConstString(c, "type").value_or(""));
     };
-    for (const Tree& t : trees)
+    // Every animator first: all state names must be known before any machine is checked.
+    for (Tree& t : trees)
         for (const Json& root : t.roots)
-            ForEachObject(root, "", [&](const Json& obj, const std::string&) {
+            ForEachObject(root, "", [&](const Json& obj, const std::string& objPath) {
+                if (Member(obj, "prefab")) return;
+                std::optional<AnimatorInfo> animator;
                 components(obj, [&](const Json& c, const std::string& type) {
+                    if (type != "Animator" || animator) return;
+                    animator = AnimatorInfo{};
                     const Json* controller = Member(c, "controller");
-                    if (type == "Animator" && controller) AddControllerStates(*controller, k);
+                    if (controller && controller->is_object()) {
+                        const Names& names =
+                            k.inlineControllers.emplace_back(ControllerStates(*controller));
+                        k.animatorStates.insert(names.begin(), names.end());
+                        animator->states = &names;
+                    } else if (controller && controller->is_string()) {
+                        animator->controller = controller->get<std::string>();
+                        if (auto it = k.controllers.find(animator->controller);
+                            it != k.controllers.end())
+                            animator->states = &it->second;
+                    }
                 });
+                t.animators[objPath] = animator;
             });
 
     Checker check(k, problems);
@@ -336,8 +411,8 @@ void CheckAuthoring(std::vector<ContentProblem>& problems) {
                 components(obj, [&](const Json& c, const std::string& type) {
                     const Json* fsm = Member(c, "fsm");
                     if (type == "StateMachine" && fsm && fsm->is_object())
-                        check.Machine(*fsm, t.file, objPath,
-                                      ConstString(c, "fsmName").value_or(""));
+                        check.Machine(*fsm, t.file, objPath, ConstString(c, "fsmName").value_or(""),
+                                      &t.animators);
                     if (auto id = ConstString(c, "m_levelID"); id && !id->empty())
                         levelUses.push_back({t.file, objPath, *id});
                 });

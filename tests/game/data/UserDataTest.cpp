@@ -482,6 +482,9 @@ TEST_F(UserDataTest, TheLastGoodBackupIsNeverDestroyed) {
         auto& u = Start();
         Platform::SetRenameFault(false);
         EXPECT_EQ(u.GetEnergy(), c.energyAtStart);
+        if (c.renameRefused)
+            EXPECT_EQ(*Platform::ReadFile(dir / "UserData.tolq"), "damaged")
+                << "not written over at start";
         if (!c.backupDamaged) EXPECT_EQ(backupEnergy(), 10) << "the good backup is kept";
         u.ChangeEnergy(-1);  // a save during the run (clamped to the energy range)
         const int after = u.GetEnergy();

@@ -47,8 +47,14 @@ TEST_F(AuthoringCheck, EachKindOfMistakeIsReportedWithFileObjectMachineAndState)
          door + "state 'Idle', action 2 'EXAudioIDPlay': no sound 'tock' (no clip Audio/tock.ogg "
                 "or .wav)"},
         {"Scenes/Room.scene.json",
-         door + "state 'Idle', action 4 'EXAnimatorStop': no animator controller has a state "
-                "'Opne'"},
+         door + "state 'Idle', action 4 'EXAnimatorStop': the Animator of 'Door' has no state "
+                "'Opne' (controller Anim/Door has: Open, Shut)"},
+        {"Scenes/Room.scene.json",
+         door + "state 'Idle', action 7 'EXAnimatorPlay': 'Menu' has no Animator to play "
+                "'Creak'"},
+        {"Scenes/Room.scene.json",
+         door + "state 'Idle', action 8 'EXAnimatorPlay': no animator controller has a state "
+                "'Nope'"},
         {"Scenes/Room.scene.json",
          door + "state 'Listen', action 1 'EXAnimatorEventToState': the state has a transition "
                 "on FINISHED, but this action never finishes (FINISHED is never raised)"},
