@@ -34,6 +34,10 @@ TEST(Script, CommittedFlowsPass) {
         {"first_run.tolq", {"--lang", "zh-CN"}, "script: line 20: wait-scene"},
         {"story_win.tolq", {"--scene", "Level_s1", "--lang", "zh-CN"}, "story_win: won"},
         {"story_lose.tolq", {"--scene", "Level_s1", "--lang", "zh-CN"}, "story_lose: lost"},
+        {"bag_level_win.tolq", {"--scene", "Level_b1", "--lang", "zh-CN"},
+         "script: line 31: screenshot"},
+        {"bag_level_lose.tolq", {"--scene", "Level_b1", "--lang", "en-US"},
+         "script: line 12: screenshot"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "../level/LevelTestSupport.h"
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneData.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -23,13 +25,20 @@
 #include "game/level/EXEvent.h"
 #include "game/level/EXHelpUtils.h"
 #include "game/level/EXStageTransitionBase.h"
+#include "game/level/LevelManager.h"
+#include "game/level/SayInit.h"
 #include "game/level/StageEventRelay.h"
+#include "game/level/bag/BagItem.h"
+#include "game/level/bag/BagPanel.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIPanels.h"
 #include "game/ui/panels/AnswerPanel.h"
 #include "game/ui/panels/GameUI.h"
 #include "game/ui/panels/GuidePanel.h"
 #include "game/ui/panels/StoryAnswer.h"
+#include "game/ui/panels/TipGuidPanel.h"
+#include "sdk/ads/AdsUtils.h"
+#include "sdk/ads/EXADSManager.h"
 
 using namespace Tolq;
 using namespace Tolq::Engine;
@@ -89,6 +98,21 @@ protected:
         return s;
     }
     void Press(const ObjectRef<TQButtonScale>& b) { b.Get()->onClick.Invoke(); }
+    // Makes a level of the shipped tables the current one (its scene is not loaded here).
+    void PlayLevel(const std::string& id) {
+        if (!LevelVoCfgMgr::SP()->GetConfig(id))
+            LevelVoCfgMgr::SP()->Init(TQTextAsset::Load(LevelVoCfgMgr::kResource));
+        if (ChapterVoCfgMgr::SP()->ItemTable().empty())
+            ChapterVoCfgMgr::SP()->Init(TQTextAsset::Load(ChapterVoCfgMgr::kResource));
+        if (AnswerVoCfgMgr::SP()->ItemTable().empty())
+            AnswerVoCfgMgr::SP()->Init(TQTextAsset::Load(AnswerVoCfgMgr::kResource));
+        // A command that loads nothing: the HUD is tested without the level's scene.
+        struct StayCommand : LevelBaseCommand {
+            void CreateLevel() override {}
+        };
+        LevelManager::SP()->Init(std::make_shared<StayCommand>());
+        LevelManager::SP()->CreateLevel(id);
+    }
     void Visible(bool v, int mask) {
         bus.ExecuteEvent(EXEvent::EXUI_GameUI_VisbleStageBtnBox, {Variant(v), Variant(mask)});
     }
@@ -172,14 +196,117 @@ TEST_F(GameUITest, AdoptsViewsLendsItsLayerAndCleansUpWhenDestroyed) {
 
 namespace {
 
+// A rewarded video that is always there; the test ends it by publishing its end.
+class ReadyAds : public IADSAdapter {
+public:
+    void ShowBanner(const std::string&) override {}
+    void ShowBanner(const std::string&, Vector2, Camera*) override {}
+    void HideBanner(const std::string&) override {}
+    void ForceUpdatePosition(const std::string&, int, int) override {}
+    void PreLoadInterstitial() override {}
+    void PreLoadRewardedVideo() override {}
+    int ShowInterstitial() override { return 0; }
+    int ShowRewardedVideo() override { return ++shown; }
+    bool AdsIsPermission(const std::string&) override { return true; }
+    bool AdsIsReady(const std::string&) override { return true; }
+    int shown = 0;
+};
+
+TEST_F(GameUITest, AWatchedTipVideoPlaysTheAnswerOfTheCurrentStep) {
+    PlayLevel("s1");  // nothing saved: the first step's answer
+    auto ads = std::make_shared<ReadyAds>();
+    EXADSManager::Init(ads);
+    AdsUtils::SP()->ResetForTests();
+    Record(TQUIEvent::UIUserData);
+    Record(TQUIEvent::UIShow);
+    Record(EXEvent::EXUI_GameUI_UpdateTipBtn);
+    int sayID = 0;
+    bool isAuto = false;
+    struct Catch {
+        int* id;
+        bool* autoPlay;
+        void On(std::string_view, Args a) {
+            auto init = a[1].AsRecord<SayInit>();
+            *id = init->sayID;
+            *autoPlay = init->isAuto;
+        }
+    } catcher{&sayID, &isAuto};
+    bus.AddEvent(TQUIEvent::UIUserData, TQEventHandler::Bind<&Catch::On>(&catcher), &catcher);
+
+    for (bool watched : {false, true}) {
+        published.clear();
+        Press(hud->TipBtn);
+        EXPECT_EQ(ads->shown, watched ? 2 : 1);
+        bus.ExecuteEvent(EXADSManager::RewardedVideoOver_ADS, {Variant(watched)});
+        // The dialogue panel's view loads on its first show and shows itself once more.
+        const std::string shown = Published();
+        EXPECT_EQ(shown.rfind("TQUIUserData[10,record] TQUIShow[10]", 0) == 0, watched) << shown;
+        EXPECT_EQ(shown.find("EXUI_GameUI_UpdateTipBtn[]") != std::string::npos, watched);
+    }
+    EXPECT_EQ(sayID, 1002);
+    EXPECT_TRUE(isAuto);
+    EXPECT_EQ(ctrl->Index(), -1);
+    bus.RemoveAllEvent(&catcher);
+    EXADSManager::Init(nullptr);
+}
+
+TEST_F(GameUITest, TheTipPanelAsksOnEveryShowAndHidesForTheAnswer) {
+    PlayLevel("s1");
+    auto ads = std::make_shared<ReadyAds>();
+    EXADSManager::Init(ads);
+    AdsUtils::SP()->ResetForTests();
+    bus.ExecuteEvent(TQUIEvent::UIShow, {Variant(WordGameUIConfig::TipGuidPanel)});
+    auto* tip = TQUIMananger::SP()->GetUICtrl<TipGuidPanelCtrl>(WordGameUIConfig::TipGuidPanel);
+    ASSERT_TRUE(tip && tip->View());
+    EXPECT_EQ(ads->shown, 1);
+    bus.ExecuteEvent(EXADSManager::RewardedVideoOver_ADS, {Variant(false)});  // closed early
+    EXPECT_TRUE(tip->IsShow());
+    Press(tip->View()->AdsBtn);
+    Press(tip->View()->GetAnswerBtn);
+    EXPECT_EQ(ads->shown, 3);
+    Record(TQUIEvent::UIShow);
+    published.clear();
+    bus.ExecuteEvent(EXADSManager::RewardedVideoOver_ADS, {Variant(true)});
+    EXPECT_FALSE(tip->IsShow());
+    EXPECT_EQ(Published().rfind("TQUIShow[10]", 0), 0u) << Published();
+    EXADSManager::Init(nullptr);
+}
+
+// The shipped glowing picture over the shipped item table: it pulses over the door while the
+// key is dragged across it, and rests again once it has left.
+TEST_F(GameUITest, ADraggedKeyGlowsOverTheDoorItOpens) {
+    if (BagItemVoCfgMgr::SP()->ItemTable().empty())
+        BagItemVoCfgMgr::SP()->Init(TQTextAsset::Load(BagPanel::ItemTablePath));
+    GameObject::Create("Atlases")->AddComponent<EXItemAtlases>()->m_Atlases = {"Img/Level/room"};
+    GameObject* door = GameObject::Create("Door");
+    door->transform()->SetPosition({-1.2f, -1.0f, 0});
+    door->AddComponent<BoxCollider2D>()->SetSize({1.9f, 3.1f});
+    GameObject* slotGo = GameObject::CreateWith<RectTransform>("Slot", hud->gameObject());
+    auto* slot = slotGo->AddComponent<BagItem>();
+    slot->Init(BagItemVoCfgMgr::SP()->GetConfig(101));
+    std::shared_ptr<DragDataInfo> info = slot->StartDrag();
+    ASSERT_TRUE(info);
+    DragEntryComponent* entry = info->DragEntry.Get();
+    auto* animator = entry->gameObject()->GetComponent<Animator>();
+    ASSERT_NE(animator, nullptr);
+    auto state = [&] { return std::string(animator->GetCurrentAnimatorStateInfo(0).name); };
+    auto moveTo = [&](Vector3 world) {
+        const Vector3 p = camera->WorldToScreenPoint(world);
+        entry->MovePosition(camera, {p.x, p.y});
+        Frames(3);
+    };
+    moveTo({2.0f, 3.0f, 0});
+    EXPECT_EQ(state(), "Rest");
+    moveTo({-1.2f, -1.0f, 0});
+    EXPECT_EQ(state(), "Pulse");
+    moveTo({2.0f, 3.0f, 0});
+    EXPECT_EQ(state(), "Rest");
+    entry->ForceDestroy();
+}
+
 // The answer panel, linked to objects made here: it has no registry record to load it from.
 TEST_F(GameUITest, AnswerPagesShowTheirButtonsAndClampThePage) {
-    auto& answers = *AnswerVoCfgMgr::SP();
-    if (!answers.GetGroup(0))
-        answers.Init(TQTextAsset{"Configs/AnswerTest", R"([
-            {"LevelID": 0, "TipImg": "Img/Nope", "LangTxt": {"zh-cn": "第一步", "en": "First"}},
-            {"LevelID": 0, "TipImg": "Img/Nope", "LangTxt": {"zh-cn": "第二步", "en": "Second"}},
-            {"LevelID": 0, "TipImg": "Img/Nope", "LangTxt": {"zh-cn": "第三步", "en": "Third"}}])"});
+    PlayLevel("b1");  // three pages
     GameObject* root = GameObject::CreateWith<RectTransform>("AnswerPanel", hud->gameObject());
     auto* view = root->AddComponent<AnswerPanel>();
     view->Box = static_cast<RectTransform*>(
@@ -196,7 +323,9 @@ TEST_F(GameUITest, AnswerPagesShowTheirButtonsAndClampThePage) {
     };
     EXPECT_EQ(buttons(), "- next");
     const std::string first = view->TipText.Get()->text();
-    EXPECT_TRUE(first == "第一步" || first == "First") << first;
+    EXPECT_TRUE(first.find("水壶") != std::string::npos ||
+                first.find("watering can") != std::string::npos)
+        << first;
     answer.onClickNextBtn();
     EXPECT_EQ(buttons(), "pre next");
     answer.onClickNextBtn();

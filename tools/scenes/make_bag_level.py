@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Writes the cabin level (Scenes/Level_b1), a two-stage item level: in the greenhouse the player
+takes the watering can, waters the dry pot, and takes the key that the flower uncovers; back in
+the living room the key opens the door (win). Poking the wasp nest loses.
+
+Stage 1 is the living room at x = 0, stage 2 the greenhouse one stage interval (8.55) to the right.
+Run from the repository root: python3 tools/scenes/make_bag_level.py
+"""
+import json
+import os
+
+OUT = os.path.join("assets", "Resources", "Scenes", "Level_b1.scene.json")
+ART = "Img/Level/room#"
+STAGE = 8.55
+KEY, CAN = 101, 102
+
+
+def sprite(name, picture, pos, order=0, scale=None, collider=None, components=(), active=True):
+    o = {"name": name, "transform": {"position": list(pos)},
+         "components": [{"type": "SpriteRenderer", "sprite": ART + picture, "sortingOrder": order}]}
+    if scale:
+        o["transform"]["scale"] = [scale, scale, 1]
+    if collider:
+        o["components"].append({"type": "BoxCollider2D", "size": list(collider)})
+    o["components"].extend(components)
+    if not active:
+        o["active"] = False
+    return o
+
+
+def machine(name, comment, states, start, variables=None, events=None):
+    fsm = {"comment": comment, "startState": start, "states": states}
+    if variables:
+        fsm["variables"] = variables
+    if events:
+        fsm["events"] = events
+    return {"type": "StateMachine", "fsmName": name, "fsm": fsm}
+
+
+def ref(path):
+    return {"ref": path}
+
+
+def main():
+    camera = {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+              "components": [{"type": "Camera", "orthographic": True, "orthographicSize": 5,
+                              "backgroundColor": "#3B2A1EFF"},
+                             {"type": "TQ2DRaycaster"}]}
+    level = {"name": "Level", "components": [
+        {"type": "EXItemAtlases", "m_Atlases": ["Img/Level/room"]},
+        {"type": "EXStageTransitionFsm"},
+        {"type": "LevelScene", "m_TotalStage": 2, "m_CurStage": 1},
+        machine("StageTransition", "The move between the rooms: buttons away, a whoosh, the view jumps.", [
+            {"name": "Idle"},
+            {"name": "StartStageTransform", "actions": [{"type": "EXCameraVisbleStageBox", "Visble": False},
+                                                        {"type": "Wait", "time": 0.2}],
+             "transitions": {"FINISHED": "Middle"}},
+            {"name": "Middle", "actions": [{"type": "CallMethod", "method": "TransformMiddle"},
+                                           {"type": "EXAudioIDPlay", "audioID": "whoosh"},
+                                           {"type": "Wait", "time": 0.2}],
+             "transitions": {"FINISHED": "End"}},
+            {"name": "End", "actions": [{"type": "EXCameraVisbleStageBox", "Visble": True},
+                                        {"type": "CallMethod", "method": "TransformEnd"}],
+             "transitions": {"FINISHED": "Idle"}}], "Idle")]}
+
+    room1 = sprite("LivingRoom", "room1", (0, 0, 5), -10, scale=2)
+    room2 = sprite("Greenhouse", "room2", (STAGE, 0, 5), -10, scale=2)
+
+    door = sprite("Door", "door", (-1.2, -1.25, 0), 1, collider=(1.9, 3.1), components=[machine(
+        "Door", "Locked until the key is dropped on it; then it opens and the level is won.", [
+            {"name": "Locked", "actions": [{"type": "EXItemDrop", "isDeleteItem": True, "Event": "Unlock"}],
+             "transitions": {"Unlock": "Open"}},
+            {"name": "Open", "actions": [
+                {"type": "SetActive", "target": ref("DoorOpen"), "active": True},
+                {"type": "EXAudioIDPlay", "audioID": "right"},
+                {"type": "Wait", "time": 0.8}],
+             "transitions": {"FINISHED": "Won"}},
+            {"name": "Won", "actions": [{"type": "EXGameWin"}]}], "Locked")])
+    # Drawn over the closed door, which keeps its machine running to the win.
+    door_open = sprite("DoorOpen", "door_open", (-1.2, -1.25, 0), 2, active=False)
+
+    can = sprite("WateringCan", "can", (STAGE + 1.9, -0.73, 0), 2, collider=(1.3, 1.1), components=[machine(
+        "Can", "Tapped: into the bag, and gone from the shelf.", [
+            {"name": "Wait", "actions": [{"type": "EXPickUpItem", "ItemID": CAN, "PickUpEvent": "Taken"}],
+             "transitions": {"Taken": "Taken"}},
+            {"name": "Taken", "actions": [{"type": "EXAudioIDPlay", "audioID": "pickup"},
+                                          {"type": "EXDestroySelf"}]}], "Wait")])
+    pot = sprite("Pot", "pot", (STAGE - 1.5, -1.73, 0), 2, collider=(1.7, 2.3), components=[machine(
+        "Pot", "Dry until watered; then it blooms and the key shows.", [
+            {"name": "Dry", "actions": [{"type": "EXItemDrop", "isDeleteItem": True, "Event": "Watered"}],
+             "transitions": {"Watered": "Bloom"}},
+            {"name": "Bloom", "actions": [
+                {"type": "SetActive", "target": ref("PotBloom"), "active": True},
+                {"type": "SetActive", "target": ref("Key"), "active": True},
+                {"type": "EXAudioIDPlay", "audioID": "ding"},
+                {"type": "SetActive", "target": "owner", "active": False}]}], "Dry")])
+    pot_bloom = sprite("PotBloom", "pot_bloom", (STAGE - 1.5, -1.73, 0), 2, active=False)
+    key = sprite("Key", "key", (STAGE - 0.3, -2.45, 0), 3, collider=(1.1, 1.1), active=False, components=[machine(
+        "Key", "Tapped: into the bag.", [
+            {"name": "Wait", "actions": [{"type": "EXPickUpItem", "ItemID": KEY, "PickUpEvent": "Taken"}],
+             "transitions": {"Taken": "Taken"}},
+            {"name": "Taken", "actions": [{"type": "EXAudioIDPlay", "audioID": "pickup"},
+                                          {"type": "EXDestroySelf"}]}], "Wait")])
+    nest = sprite("WaspNest", "nest", (STAGE + 1.6, 3.2, 0), 2, collider=(1.2, 1.6), components=[machine(
+        "Nest", "Poked: the wasps come out and the level is lost.", [
+            {"name": "Hanging", "actions": [{"type": "EXClickEvent", "EventTarget": "self", "Event": "Poked"}],
+             "transitions": {"Poked": "Angry"}},
+            {"name": "Angry", "actions": [{"type": "EXAudioIDPlay", "audioID": "wrong"},
+                                          {"type": "Wait", "time": 0.5}],
+             "transitions": {"FINISHED": "Lost"}},
+            {"name": "Lost", "actions": [{"type": "EXGameLose"}]}], "Hanging")])
+
+    doc = {"objects": [camera, level, room1, room2, door, door_open, can, pot, pot_bloom, key, nest]}
+    with open(OUT, "w", encoding="utf-8") as f:
+        json.dump(doc, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+    print("make_bag_level: wrote", OUT)
+
+
+if __name__ == "__main__":
+    main()
