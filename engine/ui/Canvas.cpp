@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/input/TypeTest.h"
+
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
@@ -197,19 +199,24 @@ void Canvas::Walk(GameObject* go, int clip, const Canvas* sortBy, bool prepare) 
     if (!go->activeInHierarchy() || go->IsDestroying()) return;
     const Canvas* outer = sortBy;
     bool nestedHere = false;
+    // Component kinds by remembered dynamic type (IsA): a dynamic_cast across shared libraries
+    // compares type names, and this walk meets every component of the canvas every frame.
     if (go != gameObject()) {
-        if (auto* nested = go->GetComponent<Canvas>();
-            nested && nested->enabled() && nested->overrideSorting()) {
-            sortBy = nested;
-            nestedHere = true;
-            segments_.push_back({sortBy, static_cast<std::uint32_t>(entries_.size()), 0});
+        for (auto& c : go->components()) {
+            if (c->IsDestroying() || !IsA<Canvas>(c.get())) continue;
+            auto* nested = static_cast<Canvas*>(c.get());
+            if (nested->enabled() && nested->overrideSorting()) {
+                sortBy = nested;
+                nestedHere = true;
+                segments_.push_back({sortBy, static_cast<std::uint32_t>(entries_.size()), 0});
+            }
+            break;  // the first canvas of an object is the one that counts
         }
     }
     for (auto& c : go->components()) {
         if (c->IsDestroying() || !c->enabled()) continue;
-        if (prepare)
-            if (auto* lg = dynamic_cast<LayoutGroup*>(c.get())) lg->ForceLayout();
-        if (auto* m = dynamic_cast<RectMask2D*>(c.get())) {
+        if (prepare && IsA<LayoutGroup>(c.get())) static_cast<LayoutGroup*>(c.get())->ForceLayout();
+        if (auto* m = IsA<RectMask2D>(c.get()) ? static_cast<RectMask2D*>(c.get()) : nullptr) {
             if (RectTransform* rt = m->rectTransform()) {
                 Vector3 w[4];
                 rt->GetWorldCorners(w);
@@ -228,7 +235,7 @@ void Canvas::Walk(GameObject* go, int clip, const Canvas* sortBy, bool prepare) 
                 clip = static_cast<int>(clips_.size()) - 1;
             }
         }
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+        if (auto* g = IsA<Graphic>(c.get()) ? static_cast<Graphic*>(c.get()) : nullptr) {
             if (prepare) g->Rebuild();
             g->depth_ = static_cast<int>(entries_.size());
             entries_.push_back({g, clip});

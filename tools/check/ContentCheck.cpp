@@ -17,8 +17,8 @@
 #include "engine/render/Sprite.h"
 #include "framework/data/TQTable.h"
 #include "game/data/ConfigManagers.h"
-#include "tools/check/LangCheck.h"
 #include "tools/check/FsmCheck.h"
+#include "tools/check/LangCheck.h"
 
 namespace TolqTools {
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the welcome and tutorial scenes that stand in until the meta-game and level flow exist,
+"""Writes the welcome scene that stands in until the meta-game exists,
 and the input demo scene (buttons, a page view, a bag whose items drag onto scene sprites).
 
 Their texts go to the UI text table Configs/UIText/scenes.json.
@@ -126,20 +126,6 @@ def welcome():
     return {"objects": [camera(), canvas(background() + [box] + buttons + [safe_area([gear, version])])]}
 
 
-def tutorial():
-    hint = {"name": "Hint", "transform": rect((0, 0), (540, 360)),
-            "components": [image("panel", raycast=False)],
-            "children": [
-                label("Title", tr("Level0.title", "教程", "Tutorial"), 48, (0, 110), (480, 70), "#5A3A1EFF",
-                      shadow=False),
-                label("Body", tr("Level0.body", "点击场景中的物品拾取，拖到目标上使用。",
-                                 "Tap things to pick them up, then drag them onto a target."),
-                      26, (0, 10), (480, 100), "#6A4A2AFF", shadow=False),
-                button("OkBtn", "btn_green", tr("Level0.ok", "知道了", "OK"), (0, -110), (260, 84),
-                       goes=nav(scene="Welcome"))]}
-    return {"objects": [camera(), canvas(background() + [hint])]}
-
-
 def ref(path, component=None):
     r = {"ref": path}
     if component:
@@ -256,7 +242,7 @@ tr("InputDemo.soundOff", "关", "Off")
 
 
 def main():
-    for name, scene in (("Welcome", welcome()), ("Level0", tutorial()), ("InputDemo", input_demo())):
+    for name, scene in (("Welcome", welcome()), ("InputDemo", input_demo())):
         path = os.path.join(OUT, name + ".scene.json")
         with open(path, "w", encoding="utf-8") as f:
             json.dump(scene, f, ensure_ascii=False, indent=1)
