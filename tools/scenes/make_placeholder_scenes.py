@@ -188,9 +188,11 @@ def input_demo():
     hint_pages = label("PagesHint", tr("InputDemo.pagesHint", "左右滑动翻页", "Swipe to turn pages"), 20,
                        (0, -150), (600, 30),
                        "#FFFFFFCC", shadow=False)
-    hint_world = label("WorldHint", tr("InputDemo.worldHint", "点灯          放入星星",
-                                       "Tap the lamp          Drop the star here"), 20,
-                       (0, -345), (600, 30), "#FFFFFFCC", shadow=False)
+    # Each under its own sprite (the lamp and the basket stand 1.5 world units either side).
+    hint_lamp = label("LampHint", tr("InputDemo.lampHint", "点灯", "Tap the lamp"), 20, (-150, -345),
+                      (280, 30), "#FFFFFFCC", shadow=False)
+    hint_basket = label("BasketHint", tr("InputDemo.basketHint", "放入星星", "Drop the star here"), 20,
+                        (150, -345), (280, 30), "#FFFFFFCC", shadow=False)
     items = ["star", "icon_book", "icon_bulb", "icon_bolt", "icon_check", "icon_video"]
     bag_items = [{"name": it.replace("icon_", ""),
                   "transform": rect((65 + 110 * i, 0), (96, 96), (0, 0.5), (0, 0.5)),
@@ -221,7 +223,7 @@ def input_demo():
              "m_DragLayer": ref("Canvas/DragLayer", "RectTransform"),
              "m_Status": ref("Canvas/StatusCard/Status", "Text")}
     ui = canvas(background() + [safe_area([home, title]), status, tap, hold, toggle, page_view, dots, hint_pages,
-                                hint_world, bag, hint_bag, drag_layer])
+                                hint_lamp, hint_basket, bag, hint_bag, drag_layer])
     ui["components"].append(board)
     lamp = sprite_object("Lamp", "round_orange", (-1.5, -2.45, 0), 1.3,
                          children=[sprite_object("Bulb", "icon_bulb", (0, 0, 0), 1.0, order=1)])
