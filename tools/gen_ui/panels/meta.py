@@ -47,7 +47,10 @@ def pingfen_panel():
 
 
 def sign_item():
-    return node("item", rect((0, 0), (120, 150)), [image("card", sliced=True, raycast=False)], [
+    return node("item", rect((0, 0), (120, 150)), [image("card", sliced=True, raycast=False), {
+        "type": "SignItem", "PassObj": ref("Box/item/PassObj"), "img": ref("Box/item/img", "Image"),
+        "SignObj": ref("Box/item/SignObj"), "tlObj": ref("Box/item/tlObj"), "tlNum": text_ref("Box/item/tlObj/tlNum"),
+        "dayNum": text_ref("Box/item/dayNum")}], [
         node("img", stretch((6, 6, 6, 6)), [image("well", sliced=True, raycast=False)]),
         node("dayNum", rect((0, 52), (110, 34)), [text("第1天", 24, BROWN)]),
         node("tlObj", rect((0, -6), (100, 80)), [], [
