@@ -230,7 +230,10 @@ TEST_F(PanelsTest, EveryPanelLoadsShowsHidesAndIsDestroyed) {
         EXPECT_EQ(c.check(*this), "") << "unresolved field";
         TQUIBaseCtrl* ctrl = TQUIMananger::SP()->GetUICtrl(c.id);
         ASSERT_TRUE(ctrl);
-        EXPECT_TRUE(ctrl->IsShow());
+        // The dialogue and story panels close at once when shown with nothing to play.
+        const bool playsUserData =
+            c.id == WordGameUIConfig::SayPanle || c.id == WordGameUIConfig::StoryPanle;
+        EXPECT_EQ(ctrl->IsShow(), !playsUserData);
         const auto& views = canvas->Views();
         ASSERT_FALSE(views.empty());
         bool adopted = false;

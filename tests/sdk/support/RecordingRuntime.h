@@ -17,13 +17,18 @@ public:
     using HandlePtr = Tolq::Engine::Java::HandlePtr;
 
     struct Record {
-        std::string target;  // class name, or "object"
+        std::string target;  // class or object name
         std::string method;
         std::vector<Value> args;
     };
 
     // Answer for "Class.method" (class name as found); null otherwise.
     std::map<std::string, std::function<Value(Values)>> answers;
+
+    // An object handle to answer with (an ads, analytics or other-SDK object).
+    static Value ObjectNamed(std::string name) {
+        return Value(HandlePtr(std::make_shared<Named>(std::move(name))));
+    }
 
     std::vector<Record> Calls() {
         std::lock_guard l(m);
@@ -48,9 +53,11 @@ public:
         auto it = answers.find(name + "." + std::string(method));
         return it == answers.end() ? Value() : it->second(args);
     }
-    Value Call(const HandlePtr&, std::string_view method, Values args, std::string_view) override {
+    Value Call(const HandlePtr& obj, std::string_view method, Values args,
+               std::string_view) override {
         std::lock_guard l(m);
-        calls.push_back({"object", std::string(method), {args.begin(), args.end()}});
+        calls.push_back(
+            {static_cast<Named&>(*obj).name, std::string(method), {args.begin(), args.end()}});
         return {};
     }
     HandlePtr New(const HandlePtr& cls, Values) override { return cls; }

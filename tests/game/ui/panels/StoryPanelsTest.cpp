@@ -1,0 +1,254 @@
+// The energy panels and the dialogue and story panels, shown through the UI events on the real
+// canvas, driven by the story tables of StoryTestSupport.
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "../../level/StoryTestSupport.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneData.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SortingLayer.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Text.h"
+#include "framework/ui/TQUIEvent.h"
+#include "framework/ui/TQUIMananger.h"
+#include "framework/ui/buttons/TQButtonScale.h"
+#include "framework/ui/canvas/TQUICanvas.h"
+#include "game/data/ConfigRecords.h"
+#include "game/data/EXUserDataManager.h"
+#include "game/level/GameTManager.h"
+#include "game/level/SayInit.h"
+#include "game/ui/UIConfig.h"
+#include "game/ui/UIPanels.h"
+#include "game/ui/panels/EnergyAdsPanel.h"
+#include "game/ui/panels/EnergyPanel.h"
+#include "game/ui/panels/SayPanel.h"
+#include "game/ui/panels/StoryPanel.h"
+#include "game/ui/word/WordPlugins.h"
+
+using namespace Tolq;
+using namespace Tolq::Engine;
+using namespace Game;
+
+namespace {
+
+class StoryPanelsTest : public TolqTest::StoryTest {
+protected:
+    void SetUp() override {
+        StoryTest::SetUp();
+        SortingLayer::SetLayers({"Default", "TQUILayer"});
+        auto prefab = Prefab::LoadResource("TQUICanvas");
+        ASSERT_TRUE(prefab);
+        GameObject* go = prefab->Instantiate(nullptr);
+        GameObject::DontDestroyOnLoad(go);
+        auto* canvas = go->GetComponent<TQUICanvas>();
+        canvas->init();
+        canvas->SetCamera(camera);
+        TQUIMananger::SP()->ResetForTests();
+        UIConfig::Init();
+        RegisterPanelControllers();
+        for (const char* tag :
+             {"TQUIUserData", "TQUIShow", "TQUIHide", "GameOver", "EXUI_GameUI_UpdateTipBtn"})
+            Record(tag);
+        OpenLevel("c3");
+        OpenLevel("s9");
+    }
+    void TearDown() override {
+        StoryTest::TearDown();  // the views go first: they call their controllers
+        TQUIMananger::SP()->ResetForTests();
+    }
+    template <class Ctrl>
+    Ctrl* Controller(std::int32_t id) {
+        return TQUIMananger::SP()->GetUICtrl<Ctrl>(id);
+    }
+    void Show(std::int32_t id) { bus.ExecuteEvent(TQUIEvent::UIShow, {Variant(id)}); }
+    void Play(std::int32_t panel, std::int32_t sayID, bool isRefresh = false) {
+        auto init = std::make_shared<SayInit>();
+        init->sayID = sayID;
+        init->isRefresh = isRefresh;
+        bus.ExecuteEvent(TQUIEvent::UIUserData, {Variant(panel), Variant(init)});
+        Show(panel);
+        Frames(1);
+    }
+    void SetEnergy(int e) {
+        EXUserDataManager::SP()->ChangeEnergy(-100000);
+        EXUserDataManager::SP()->ChangeEnergy(e);
+    }
+    // A press, and the frame in which the typing starts.
+    void Press(const ObjectRef<TQButtonScale>& b) {
+        b->onClick.Invoke();
+        Frames(1);
+    }
+
+    SayPanelCtrl* Say() { return Controller<SayPanelCtrl>(WordGameUIConfig::SayPanle); }
+    SayPanel* SayView() { return Say()->View(); }
+    std::string SayLine() { return SayView()->SayText->text(); }
+    StoryPanelCtrl* Story() { return Controller<StoryPanelCtrl>(WordGameUIConfig::StoryPanle); }
+};
+
+TEST_F(StoryPanelsTest, EnergyColoursAndRefresh) {
+    struct Case {
+        int energy;
+        const char* text;
+        Color color;
+    };
+    const Color red = EnergyPanelCtrl::EnergyColor(0);
+    const Color green = EnergyPanelCtrl::EnergyColor(150);
+    EXPECT_NE(red, Color::Black());
+    EXPECT_NE(green, Color::Black());
+    EXPECT_NE(red, green);
+    const Case cases[] = {
+        {0, "0", red},
+        {9, "9", red},
+        {10, "10", Color::Black()},
+        {149, "149", Color::Black()},
+        {150, "150", green},
+        {400, "150", green},
+    };
+    Show(WordGameUIConfig::EnergyPanel);
+    auto* view = Controller<EnergyPanelCtrl>(WordGameUIConfig::EnergyPanel)->View();
+    ASSERT_TRUE(view);
+    for (const Case& c : cases) {
+        SetEnergy(c.energy);
+        bus.ExecuteEvent(WordPlugins::RefreshEnergyPanel);
+        EXPECT_EQ(view->energyNum->text(), c.text) << c.energy;
+        EXPECT_EQ(view->energyNum->color(), c.color) << c.energy;
+    }
+    published.clear();
+    Press(view->AddEnergyBtn);
+    EXPECT_EQ(published.front(), "TQUIShow[14]");
+}
+
+TEST_F(StoryPanelsTest, CompletedVideoFillsToTheMaxAndRedrawsAClosedPanelChangesNothing) {
+    SetEnergy(140);
+    Show(WordGameUIConfig::EnergyPanel);
+    auto* energy = Controller<EnergyPanelCtrl>(WordGameUIConfig::EnergyPanel)->View();
+    Show(WordGameUIConfig::EnergyAdsPanel);
+    auto* ads = Controller<EnergyAdsPanelCtrl>(WordGameUIConfig::EnergyAdsPanel);
+    Press(ads->View()->CloseBtn);
+    EXPECT_FALSE(ads->IsShow());
+    EXPECT_EQ(EXUserDataManager::SP()->GetEnergy(), 140);
+    ads->AddEnergy();
+    EXPECT_EQ(EXUserDataManager::SP()->GetEnergy(), 150);
+    EXPECT_EQ(energy->energyNum->text(), "150");
+    EXPECT_EQ(energy->energyNum->color(), EnergyPanelCtrl::EnergyColor(150));
+}
+
+TEST_F(StoryPanelsTest, DialogueLinesTypeAtTheConfiguredSpeedAndTheBlockEndsQuietly) {
+    Play(WordGameUIConfig::SayPanle, 301);
+    ASSERT_TRUE(Say()->IsShow());
+    EXPECT_EQ(SayView()->SayText->visibleCharacters(), 0);  // typing has only begun
+    EXPECT_EQ(SayLine(), "第一行");
+    EXPECT_FLOAT_EQ(Say()->TypingSeconds(), 0.6f * 3 / 10);
+    EXPECT_EQ(SayView()->SayText->color(), Color::Black());
+    Seconds(1);
+    Press(SayView()->NextBtn);
+    EXPECT_EQ(SayLine(), "第二行");
+    EXPECT_EQ(SayView()->SayText->color(), SayPanelCtrl::LineColor("red"));
+    Press(SayView()->NextBtn);
+    EXPECT_EQ(SayLine(), "第三行");
+    EXPECT_EQ(SayView()->SayText->color(), Color::Black());  // "purple" is no dialogue colour
+    published.clear();
+    Press(SayView()->NextBtn);  // after the last line: no chain, no choice
+    EXPECT_EQ(Say()->TextIndex(), 0);
+    EXPECT_EQ(SayLine(), "第三行");
+    EXPECT_TRUE(Say()->IsShow());
+    EXPECT_EQ(Published(), "");
+}
+
+TEST_F(StoryPanelsTest, AutoDialogueHoldsEachLineOneSecondAfterTyping) {
+    Play(WordGameUIConfig::SayPanle, 304);
+    Text* text = SayView()->SayText.Get();
+    EXPECT_FLOAT_EQ(Say()->TypingSeconds(), 1.2f);  // 20 characters at 0.06 s
+    Seconds(0.5f);
+    EXPECT_NEAR(text->visibleCharacters(), 20 * (0.5f + 1 / 60.0f) / 1.2f, 1);  // linear
+    Seconds(1.5f);  // 2.0 s: the first line still shows
+    EXPECT_EQ(text->text(), "一二三四五六七八九十一二三四五六七八九十");
+    // Hiding the panel does not stop the routine on the timer host.
+    bus.ExecuteEvent(TQUIEvent::UIHide, {Variant(WordGameUIConfig::SayPanle)});
+    Seconds(0.25f);  // 2.25 s: the second line has started
+    EXPECT_EQ(text->text(), "完");
+}
+
+TEST_F(StoryPanelsTest, MisleadingChoicePlaysInsteadWithoutASecondZoom) {
+    GameTManager::SP()->InitLevel("c3");  // step 0: the right choice is 201
+    Tweens::KillAll();
+    Play(WordGameUIConfig::SayPanle, 302);
+    EXPECT_EQ(Say()->CurSay()->SayID, 303);
+    EXPECT_EQ(SayLine(), "再想想");
+    EXPECT_EQ(Tweens::ActiveCount(), 3u);  // one move, one zoom, one typing
+    Seconds(1);
+    published.clear();
+    Press(SayView()->NextBtn);  // the misleading block is no choice
+    EXPECT_EQ(Published(), "");
+
+    // The right choice plays itself and reports to the story manager when it ends.
+    Play(WordGameUIConfig::SayPanle, 201, true);
+    EXPECT_EQ(Say()->CurSay()->SayID, 201);
+    EXPECT_EQ(SayLine(), "就是他");
+    published.clear();
+    Press(SayView()->NextBtn);
+    EXPECT_EQ(Published().rfind("TQUIUserData[3,选对了] TQUIShow[17]", 0), 0u) << Published();
+}
+
+TEST_F(StoryPanelsTest, ChainedBlockPlaysOnAndTheCloseAreaReturnsTheCamera) {
+    Play(WordGameUIConfig::SayPanle, 305);
+    Seconds(1);
+    EXPECT_LT(camera->orthographicSize(), 6.4f);
+    Press(SayView()->NextBtn);
+    EXPECT_EQ(Say()->CurSay()->SayID, 301);
+    EXPECT_EQ(SayLine(), "第一行");
+    EXPECT_TRUE(Say()->IsShow());
+    Press(SayView()->otherBtn);
+    EXPECT_FALSE(Say()->IsShow());
+    Seconds(1);
+    EXPECT_FLOAT_EQ(camera->orthographicSize(), 6.4f);
+}
+
+TEST_F(StoryPanelsTest, MissingBlockHidesTheDialogue) {
+    Play(WordGameUIConfig::SayPanle, 4242);
+    EXPECT_FALSE(Say()->IsShow());
+    EXPECT_TRUE(Logged("4242"));
+}
+
+TEST_F(StoryPanelsTest, StoryPagesBackAndForthAndChainsBlocks) {
+    GameTManager::SP()->InitLevel("c3");  // narrates step 0, block 101
+    ASSERT_TRUE(Story()->IsShow());
+    EXPECT_EQ(Published(),
+              "TQUIUserData[11,say:101] TQUIShow[11] TQUIShow[11] TQUIUserData[1,0] "
+              "EXUI_GameUI_UpdateTipBtn[]");  // the second show is the loaded view's
+    StoryPanel* v = Story()->View();
+    auto pre = [&] { return v->PreBtn->gameObject()->activeSelf(); };
+    EXPECT_EQ(v->storyText->text(), "第一行");
+    EXPECT_FALSE(pre());
+    Press(v->NextBtn);
+    EXPECT_EQ(v->storyText->text(), "第二行");
+    EXPECT_EQ(v->storyText->color(), StoryPanelCtrl::LineColor("red"));
+    EXPECT_TRUE(pre());
+    Press(v->PreBtn);
+    EXPECT_EQ(v->storyText->text(), "第一行");
+    EXPECT_FALSE(pre());
+    Press(v->NextBtn);
+    Press(v->NextBtn);  // past the last line: the following block's first line
+    EXPECT_EQ(Story()->CurSay()->SayID, 102);
+    EXPECT_EQ(v->storyText->text(), "第三行");
+    EXPECT_EQ(v->storyText->color(), StoryPanelCtrl::LineColor("anything"));  // blue
+    EXPECT_FALSE(pre());
+    Press(v->NextBtn);  // no following block
+    EXPECT_FALSE(Story()->IsShow());
+
+    published.clear();
+    Play(WordGameUIConfig::StoryPanle, 103);  // the last step of c3; chains to a missing block
+    EXPECT_NE(Published().find("TQUIUserData[1,2]"), std::string::npos) << Published();
+    EXPECT_TRUE(Story()->IsShow());
+    Press(v->NextBtn);
+    EXPECT_FALSE(Story()->IsShow());
+    Play(WordGameUIConfig::StoryPanle, 101);
+    Press(v->PreBtn);  // before the first line: closes
+    EXPECT_FALSE(Story()->IsShow());
+}
+
+}  // namespace
