@@ -12,6 +12,7 @@
 #include "game/data/ConfigManagers.h"
 #include "game/data/EXUserDataManager.h"
 #include "game/level/EXHelpUtils.h"
+#include "game/level/GameTManager.h"
 
 namespace Game {
 
@@ -102,6 +103,11 @@ void SignPanelCtrl::created() {
 }
 
 void SignPanelCtrl::showed() {
+    // Opened with the welcome screen's button: stays, whatever there is to collect.
+    if (auto* story = GameTManager::SP(); story->SignClick) {
+        story->SignClick = false;
+        return;
+    }
     if (m_isQD) Hide();
 }
 

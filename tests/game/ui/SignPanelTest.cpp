@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "framework/ui/buttons/TQButtonScale.h"
 #include "game/data/WordConfig.h"
+#include "game/level/GameTManager.h"
 #include "game/ui/MetaFixture.h"
 #include "game/ui/panels/SignPanel.h"
 
@@ -127,6 +128,18 @@ TEST_F(SignPanelTest, TheSameDateKeepsTheButtonGreyAnyOtherDateAllowsOne) {
         Press(ctrl);
         EXPECT_EQ(User().SignNumber(), c.allowed ? 3 : 2);
     }
+}
+
+TEST_F(SignPanelTest, TheSignButtonOfTheWelcomeScreenKeepsThePanelOpen) {
+    Press(Open(Day(2026, 6, 1)));
+    GameTManager::SP()->SignClick = true;
+    SignPanelCtrl* ctrl = Open(Day(2026, 6, 1));
+    EXPECT_TRUE(ctrl->isQD());
+    EXPECT_TRUE(ctrl->IsShow()) << "opened by the button: stays although nothing can be collected";
+    EXPECT_FALSE(GameTManager::SP()->SignClick) << "the flag is spent";
+    Publish(TQUIEvent::UIHide, WordGameUIConfig::SignPanel);
+    Publish(TQUIEvent::UIShow, WordGameUIConfig::SignPanel);
+    EXPECT_FALSE(ctrl->IsShow()) << "shown by itself again: closes";
 }
 
 TEST_F(SignPanelTest, DateTextUsesTheZoneOffsetOfNewYear1970) {
