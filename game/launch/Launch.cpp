@@ -11,6 +11,7 @@
 #include "game/data/ConfigManagers.h"
 #include "game/data/EXExecuteTag.h"
 #include "game/data/EXUserDataManager.h"
+#include "game/level/LevelManager.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIPanels.h"
 
@@ -18,7 +19,9 @@ namespace Game {
 
 using namespace Tolq;
 
-std::string Launch::Key() { return Engine::Platform::BuildSetting("launchKey"); }
+std::string Launch::Key() {
+    return Engine::Platform::BuildSetting("launchKey");
+}
 
 void Launch::StartUp() {
     // 1. only one touch is tracked at a time.
@@ -33,7 +36,12 @@ void Launch::StartUp() {
     BlurCtrl::SP()->ReturnDefualt();
     // 6. the background music.
     TQAudioManager::SP()->PlayMusic("BGM");
-    // 7. [LevelOverAction] back to "Welcome" after the last level of a chain.
+    // 7. back to "Welcome" after the last level of a chain; made once, never removed.
+    LevelManager::SP()->LevelOverAction += LevelOverHandle::From<&Launch::onLevelOver>();
+}
+
+void Launch::onLevelOver() {
+    TQDirector::SP()->LoadScene("Welcome");
 }
 
 void Launch::_initUI() {
@@ -44,7 +52,8 @@ void Launch::_initUI() {
 
 void Launch::_initEscapeX() {
     // a. [SDK bridge] EXPluginSDKUtil.Init(Key())
-    // b. [level manager] LevelManager.SP.Init(empty)
+    // b. the level manager with its default command; it listens for "LevelWin" from now on.
+    LevelManager::SP()->Init();
     // c. the execution registry: one tag slot, its pass runs every frame from now on.
     TQExecuteMgr::SP()->Init(EXExecuteTag::TagMaxNum);
     // d. the shared blur material.
@@ -66,7 +75,8 @@ void FirsLoad::Start() {
         TQDirector::SP()->LoadScene("Welcome");
         return;
     }
-    // First run: the tutorial level, with ten fixed levels opened; one save at the end of the frame.
+    // First run: the tutorial level, with ten fixed levels opened; one save at the end of the
+    // frame.
     TQDirector::SP()->LoadScene("Level0");
     user->UnLockLevel({"s1", "s4", "s7", "s10", "z1", "z2", "z3", "x1", "x2", "x3"});
     user->SetIsFrist(false);

@@ -18,6 +18,7 @@ private:
     void _initUI();
     void _initEscapeX();
     void _initCfg();
+    static void onLevelOver();
 };
 
 // In the first scene: the tutorial level on the first run, else the welcome scene.
