@@ -16,6 +16,7 @@
 #include "game/data/EXExecuteTag.h"
 #include "game/data/EXUserDataManager.h"
 #include "game/level/EXEvent.h"
+#include "game/level/LevelManager.h"
 #include "game/ui/UIConfig.h"
 
 namespace Game {
@@ -40,6 +41,8 @@ void SetUpPanelCtrl::created() {
             Delegate<void(float)>::Bind<&SetUpPanelCtrl::onSoundValueChanged>(this));
     if (TQButtonToggle* t = v->SoundToggle.Get())
         t->onClick.Add(Delegate<void(bool)>::Bind<&SetUpPanelCtrl::onSoundToggle>(this));
+    if (TQButtonScale* b = v->ReplayBtn.Get())
+        b->onClick.Add(Delegate<void()>::Bind<&SetUpPanelCtrl::onClickReplay>(this));
     if (TQButtonScale* b = v->HomeBtn.Get())
         b->onClick.Add(Delegate<void()>::Bind<&SetUpPanelCtrl::onClickHome>(this));
     if (TQButtonScale* b = v->HelpBtn.Get())
@@ -100,6 +103,8 @@ void SetUpPanelCtrl::onSoundToggle(bool off) {
     onSoundValueChanged(to);
 }
 
+void SetUpPanelCtrl::onClickReplay() { LevelManager::SP()->ResetLevel(); }
+
 void SetUpPanelCtrl::onClickHome() {
     if (auto* director = TQDirector::SP()) director->LoadScene("Welcome");
 }
@@ -117,6 +122,8 @@ void SetUpPanelCtrl::unbind() {
             Delegate<void(float)>::Bind<&SetUpPanelCtrl::onSoundValueChanged>(this));
     if (TQButtonToggle* t = v->SoundToggle.Get())
         t->onClick.Remove(Delegate<void(bool)>::Bind<&SetUpPanelCtrl::onSoundToggle>(this));
+    if (TQButtonScale* b = v->ReplayBtn.Get())
+        b->onClick.Remove(Delegate<void()>::Bind<&SetUpPanelCtrl::onClickReplay>(this));
     if (TQButtonScale* b = v->HomeBtn.Get())
         b->onClick.Remove(Delegate<void()>::Bind<&SetUpPanelCtrl::onClickHome>(this));
     if (TQButtonScale* b = v->HelpBtn.Get())

@@ -53,6 +53,7 @@ private:
     void updateUserData();
     void onSoundValueChanged(float num);
     void onSoundToggle(bool off);
+    void onClickReplay();
     void onClickHome();
     void onClickHelp();
     void unbind();
