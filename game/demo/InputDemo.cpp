@@ -15,6 +15,7 @@
 #include "framework/ui/TQUIEvent.h"
 #include "framework/ui/buttons/TQButtonScale.h"
 #include "framework/ui/buttons/TQButtonToggle.h"
+#include "framework/ui/lang/TQLang.h"
 
 namespace Game {
 
@@ -140,10 +141,10 @@ void InputDemoBoard::refresh() {
     const RectTransform* content = pages ? pages->content() : nullptr;
     const int count = content ? static_cast<int>(content->childCount()) : 0;
     const int page = count ? pages->currentPage() + 1 : 0;
-    status->SetText(Cat("点击 Taps: ", m_taps, "     长按 Holds: ", m_holds, "\n", "声音 Sound: ",
-                        m_soundOff ? "关 Off" : "开 On", "     灯 Lamp: ", m_lampTaps, "\n", "第 ",
-                        page, " / ", count, " 页  Page ", page, " of ", count, "\n",
-                        "放对 Dropped: ", m_drops, "     放错 Missed: ", m_misses));
+    const std::string sound = TQLang::Text(m_soundOff ? "InputDemo.soundOff" : "InputDemo.soundOn");
+    status->SetText(
+        TQLang::Format("InputDemo.status", {Cat(m_taps), Cat(m_holds), sound, Cat(m_lampTaps),
+                                            Cat(page), Cat(count), Cat(m_drops), Cat(m_misses)}));
 }
 
 std::shared_ptr<DragDataInfo> DemoBagItem::StartDrag() {

@@ -30,8 +30,8 @@ TEST(Script, CommittedFlowsPass) {
         std::vector<std::string> args;
         const char* log;
     } cases[] = {
-        {"input_demo.tolq", {"--scene", "InputDemo"}, "InputDemo: dropped star"},
-        {"first_run.tolq", {}, "script: line 20: wait-scene"},
+        {"input_demo.tolq", {"--scene", "InputDemo", "--lang", "en-US"}, "InputDemo: dropped star"},
+        {"first_run.tolq", {"--lang", "zh-CN"}, "script: line 20: wait-scene"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

@@ -17,6 +17,7 @@
 #include "engine/render/Sprite.h"
 #include "framework/data/TQTable.h"
 #include "game/data/ConfigManagers.h"
+#include "tools/check/LangCheck.h"
 
 namespace TolqTools {
 
@@ -80,6 +81,7 @@ ContentReport CheckContent() {
     for (const Game::ConfigTable& table : Game::ConfigTables())
         c.Check(std::string(table.resource) + ".json",
                 [&] { table.fresh()->Init(TQTextAsset::Load(table.resource)); });
+    c.Check("Configs/UIText", [] { CheckUITexts(); });
     CheckKind<FsmDefinition>(c, ".fsm.json");
     CheckKind<AnimationClip>(c, ".anim.json");
     CheckKind<AnimatorController>(c, ".controller.json");

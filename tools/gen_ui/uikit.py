@@ -1,4 +1,5 @@
 """Shared building blocks of the panel prefabs: rect transforms, images, texts, buttons, boxes."""
+import json
 import os
 import re
 
@@ -6,6 +7,57 @@ ATLAS = "Img/UI/ui#"
 BROWN = "#5A3A22"
 WHITE = "#FFFFFF"
 SHADOW = [0, 0, 0, 0.35]
+TEXT_FOLDER = os.path.join("Configs", "UIText")
+
+
+class Key(str):
+    """A UI text key: labels made with it show its text in the device language."""
+
+
+_texts = {}
+
+
+def tr(key, zh, en, **more):
+    """Declares a UI text (Chinese, English; zh_hk, jp, ko optional) and returns its key. Texts
+    that code sets at run time are declared the same way, without a label."""
+    langs = {"zh-cn": zh, "zh-hk": more.pop("zh_hk", zh), "en": en}
+    langs.update(more)
+    if _texts.get(key, langs) != langs:
+        raise ValueError(f"UI text '{key}' declared twice with different texts")
+    _texts[key] = langs
+    return Key(key)
+
+
+def take_texts():
+    """The texts declared since the last call, as table records sorted by key."""
+    records = [{"Key": k, "LangTxt": v} for k, v in sorted(_texts.items())]
+    _texts.clear()
+    return records
+
+
+def write_texts(records, assets, name):
+    """One UI text table, one record per line."""
+    path = os.path.join(assets, "Resources", TEXT_FOLDER, name + ".json")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    lines = [json.dumps(r, ensure_ascii=False) for r in records]
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("[\n  " + ",\n  ".join(lines) + "\n]\n")
+    return path
+
+
+def has_words(s):
+    """Words a player reads (any Chinese, two Latin letters in a row) belong in a keyed text."""
+    return bool(re.search(r"[\u3000-\u9fff]|[A-Za-z]{2}", s))
+
+
+def lang_text(s):
+    """The components of a label showing s: a key picks its text by language; other strings are
+    placeholders that code fills (numbers, symbols)."""
+    if isinstance(s, Key):
+        return [{"type": "Text", "text": str(s)}, {"type": "TQLangText", "m_Key": str(s)}]
+    if has_words(s):
+        raise ValueError(f"label text {s!r} is written in one language; declare it with tr()")
+    return [{"type": "Text", "text": s}]
 
 
 def num(v):
@@ -34,7 +86,11 @@ def node(name, transform, components=(), children=(), active=True):
     if not active:
         n["active"] = False
     if components:
-        n["components"] = list(components)
+        # A label's text comes as a list of components (the text and its key).
+        flat = []
+        for c in components:
+            flat.extend(c if isinstance(c, list) else [c])
+        n["components"] = flat
     if children:
         n["children"] = list(children)
     return n
@@ -54,12 +110,14 @@ def image(sprite=None, color=None, sliced=False, raycast=True):
 
 
 def text(s, size, color=BROWN, align="MiddleCenter", raycast=False, overflow=False):
-    c = {"type": "Text", "text": s, "fontSize": size, "color": color, "alignment": align}
+    comps = lang_text(s)
+    c = comps[0]
+    c.update({"fontSize": size, "color": color, "alignment": align})
     if not raycast:
         c["raycastTarget"] = False
     if overflow:
         c["horizontalOverflow"] = "Overflow"
-    return c
+    return comps
 
 
 def label(name, s, size, transform, color=WHITE, shadow=True, align="MiddleCenter"):

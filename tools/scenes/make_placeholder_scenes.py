@@ -2,10 +2,16 @@
 """Writes the welcome and tutorial scenes that stand in until the meta-game and level flow exist,
 and the input demo scene (buttons, a page view, a bag whose items drag onto scene sprites).
 
+Their texts go to the UI text table Configs/UIText/scenes.json.
 Run from the repository root: python3 tools/scenes/make_placeholder_scenes.py
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gen_ui"))
+
+from uikit import lang_text, take_texts, tr, write_texts  # noqa: E402
 
 OUT = os.path.join("assets", "Resources", "Scenes")
 
@@ -24,18 +30,20 @@ def image(sprite, color=None, raycast=True):
     return c
 
 
-def text(s, size, color="#FFFFFFFF", align="MiddleCenter"):
-    return {"type": "Text", "text": s, "fontSize": size, "color": color, "alignment": align,
-            "raycastTarget": False}
+def text(s, size, color="#FFFFFFFF", align="MiddleCenter", **more):
+    """A label's components: the text, and its key when s is one."""
+    comps = lang_text(s)
+    comps[0].update({"fontSize": size, "color": color, "alignment": align, "raycastTarget": False}, **more)
+    return comps
 
 
 def label(name, s, size, pos, box, color="#FFFFFFFF", shadow=True):
     children = []
     if shadow:
         children.append({"name": "Shadow", "transform": rect((2, -3), (0, 0), (0, 0), (1, 1)),
-                         "components": [text(s, size, "#00000059")]})
+                         "components": text(s, size, "#00000059")})
     children.append({"name": "Text", "transform": rect((0, 0), (0, 0), (0, 0), (1, 1)),
-                     "components": [text(s, size, color)]})
+                     "components": text(s, size, color)})
     return {"name": name, "transform": rect(pos, box), "children": children}
 
 
@@ -86,14 +94,17 @@ def welcome():
     box = {"name": "Card", "transform": rect((0, 250), (520, 300)),
            "components": [image("card", raycast=False)],
            "children": [
-               label("Title", "文字解谜物语", 64, (0, 50), (480, 90), "#5A3A1EFF", shadow=False),
-               label("Subtitle", "Tolq Story Puzzle", 34, (0, -30), (480, 50), "#8A6A4AFF", shadow=False),
-               label("Tagline", "点一点，拖一拖，找出真相  ·  Tap, drag, find the truth", 20, (0, -95),
-                     (500, 40), "#8A6A4AFF", shadow=False)]}
+               label("Title", tr("Welcome.title", "文字解谜物语", "Tolq Story Puzzle"), 54, (0, 40),
+                     (480, 90), "#5A3A1EFF", shadow=False),
+               label("Tagline", tr("Welcome.tagline", "点一点，拖一拖，找出真相", "Tap, drag, find the truth"),
+                     28, (0, -60), (480, 50), "#8A6A4AFF", shadow=False)]}
     buttons = [
-        button("StoryModeBtn", "btn_green", "故事模式  Story", (0, -40), goes=nav(scene="DemoLevel")),
-        button("PuzzleModeBtn", "btn_orange", "闯关模式  Levels", (0, -160), goes=nav(scene="InputDemo")),
-        button("SignBtn", "btn_blue", "每日签到  Daily", (0, -280), goes=nav(panel=16)),
+        button("StoryModeBtn", "btn_green", tr("Welcome.story", "故事模式", "Story"), (0, -40),
+               goes=nav(scene="DemoLevel")),
+        button("PuzzleModeBtn", "btn_orange", tr("Welcome.levels", "闯关模式", "Levels"), (0, -160),
+               goes=nav(scene="InputDemo")),
+        button("SignBtn", "btn_blue", tr("Welcome.sign", "每日签到", "Daily sign-in"), (0, -280),
+               goes=nav(panel=16)),
     ]
     gear = {"name": "SetUpBtn", "transform": rect((-60, -60), (84, 84), (1, 1), (1, 1)),
             "components": [image("round_blue"), {"type": "TQButtonScale"}, nav(panel=7)],
@@ -109,11 +120,13 @@ def tutorial():
     hint = {"name": "Hint", "transform": rect((0, 0), (540, 360)),
             "components": [image("panel", raycast=False)],
             "children": [
-                label("Title", "教程  Tutorial", 48, (0, 110), (480, 70), "#5A3A1EFF", shadow=False),
-                label("Body", "点击场景中的物品拾取，拖到目标上使用。", 24, (0, 20), (500, 50), "#6A4A2AFF", shadow=False),
-                label("BodyEn", "Tap things to pick them up; drag them onto a target.", 20, (0, -25), (480, 40),
-                      "#8A6A4AFF", shadow=False),
-                button("OkBtn", "btn_green", "知道了  OK", (0, -110), (260, 84), goes=nav(scene="Welcome"))]}
+                label("Title", tr("Level0.title", "教程", "Tutorial"), 48, (0, 110), (480, 70), "#5A3A1EFF",
+                      shadow=False),
+                label("Body", tr("Level0.body", "点击场景中的物品拾取，拖到目标上使用。",
+                                 "Tap things to pick them up, then drag them onto a target."),
+                      26, (0, 10), (480, 100), "#6A4A2AFF", shadow=False),
+                button("OkBtn", "btn_green", tr("Level0.ok", "知道了", "OK"), (0, -110), (260, 84),
+                       goes=nav(scene="Welcome"))]}
     return {"objects": [camera(), canvas(background() + [hint])]}
 
 
@@ -133,7 +146,7 @@ def sprite_object(name, sprite, pos, scale, color=None, order=0, children=()):
 
 
 def input_demo():
-    title = label("Title", "输入演示  Input demo", 44, (0, 500), (600, 70))
+    title = label("Title", tr("InputDemo.title", "输入演示", "Input demo"), 44, (0, 500), (600, 70))
     home = {"name": "HomeBtn", "transform": rect((56, -56), (76, 76), (0, 1), (0, 1)),
             "components": [image("round_orange"), {"type": "TQButtonScale"}, nav(scene="Welcome")],
             "children": [{"name": "Icon", "transform": rect((0, 0), (48, 48)),
@@ -142,10 +155,10 @@ def input_demo():
     status = {"name": "StatusCard", "transform": rect((0, 345), (580, 200)),
               "components": [image("card", raycast=False)],
               "children": [{"name": "Status", "transform": rect((0, 0), (-30, -20), (0, 0), (1, 1)),
-                            "components": [dict(text("", 24, "#5A3A1EFF"), lineSpacing=1.3,
-                                                horizontalOverflow="Overflow")]}]}
-    tap = button("TapBtn", "btn_green", "点我  Tap", (-180, 185), (220, 84))
-    hold = button("HoldBtn", "btn_orange", "长按  Hold", (60, 185), (220, 84))
+                            "components": text("", 24, "#5A3A1EFF", lineSpacing=1.3,
+                                               horizontalOverflow="Overflow")}]}
+    tap = button("TapBtn", "btn_green", tr("InputDemo.tap", "点我", "Tap"), (-180, 185), (220, 84))
+    hold = button("HoldBtn", "btn_orange", tr("InputDemo.hold", "长按", "Hold"), (60, 185), (220, 84))
     hold["components"][1]["m_isLongPress"] = True
     toggle = {"name": "SoundToggle", "transform": rect((240, 185), (84, 84)),
               "components": [image("round_blue")],
@@ -157,8 +170,9 @@ def input_demo():
     # The toggle swaps the icon's picture; the icon covers all but the rim of the round back.
     toggle["components"][0]["raycastTarget"] = False
     toggle["children"][0]["components"][0]["raycastTarget"] = True
-    page_colours = [("btn_blue", "第一页  Page one"), ("btn_purple", "第二页  Page two"),
-                    ("btn_red", "第三页  Page three")]
+    page_colours = [("btn_blue", tr("InputDemo.page1", "第一页", "Page one")),
+                    ("btn_purple", tr("InputDemo.page2", "第二页", "Page two")),
+                    ("btn_red", tr("InputDemo.page3", "第三页", "Page three"))]
     pages = [{"name": "Page%d" % (i + 1),
               "transform": rect((520 * i, 0), (500, 200), (0, 0.5), (0, 0.5)),
               "components": [image(sp, raycast=False)],
@@ -174,9 +188,11 @@ def input_demo():
     dots = {"name": "Dots", "transform": dict(rect((0, -120), (300, 40)), scale=[0.35, 0.35, 1]),
             "components": [{"type": "TQPageIndicator", "defaultState": "Img/UI/ui#star_empty",
                             "selectedState": "Img/UI/ui#star", "space": 40}]}
-    hint_pages = label("PagesHint", "左右滑动翻页  Swipe to turn pages", 20, (0, -150), (600, 30),
+    hint_pages = label("PagesHint", tr("InputDemo.pagesHint", "左右滑动翻页", "Swipe to turn pages"), 20,
+                       (0, -150), (600, 30),
                        "#FFFFFFCC", shadow=False)
-    hint_world = label("WorldHint", "点灯  Tap the lamp          放入星星  Drop the star here", 20,
+    hint_world = label("WorldHint", tr("InputDemo.worldHint", "点灯          放入星星",
+                                       "Tap the lamp          Drop the star here"), 20,
                        (0, -345), (600, 30), "#FFFFFFCC", shadow=False)
     items = ["star", "icon_book", "icon_bulb", "icon_bolt", "icon_check", "icon_video"]
     bag_items = [{"name": it.replace("icon_", ""),
@@ -193,7 +209,8 @@ def input_demo():
                          "transform": rect((0, 0), (10 + 110 * len(items), 120), (0, 0.5), (0, 0.5),
                                            (0, 0.5)),
                          "children": bag_items}]}
-    hint_bag = label("BagHint", "按住物品向上拖出  Hold an item and drag it up", 20, (0, -525),
+    hint_bag = label("BagHint", tr("InputDemo.bagHint", "按住物品向上拖出", "Hold an item and drag it up"), 20,
+                     (0, -525),
                      (600, 30), "#FFFFFFCC", shadow=False)
     drag_layer = {"name": "DragLayer", "transform": rect((0, 0), (0, 0), (0, 0), (1, 1)),
                   "components": [{"type": "Canvas", "overrideSorting": True, "sortingOrder": 10}]}
@@ -220,6 +237,13 @@ def input_demo():
     return {"objects": [camera(), ui, lamp, basket]}
 
 
+# Set by the input demo's board at run time.
+tr("InputDemo.status", "点击: {0}     长按: {1}\n声音: {2}     灯: {3}\n第 {4} / {5} 页\n放对: {6}     放错: {7}",
+   "Taps: {0}     Holds: {1}\nSound: {2}     Lamp: {3}\nPage {4} of {5}\nDropped: {6}     Missed: {7}")
+tr("InputDemo.soundOn", "开", "On")
+tr("InputDemo.soundOff", "关", "Off")
+
+
 def main():
     for name, scene in (("Welcome", welcome()), ("Level0", tutorial()), ("InputDemo", input_demo())):
         path = os.path.join(OUT, name + ".scene.json")
@@ -227,6 +251,7 @@ def main():
             json.dump(scene, f, ensure_ascii=False, indent=1)
             f.write("\n")
         print("wrote", path)
+    print("wrote", write_texts(take_texts(), "assets", "scenes"))
 
 
 if __name__ == "__main__":

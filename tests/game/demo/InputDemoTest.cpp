@@ -60,6 +60,7 @@ protected:
         logs_.clear();
         sink_ = Log::SetSink([this](LogLevel, std::string_view t) { logs_.emplace_back(t); });
         SimulatedInput::DeclareTouchDevice(true);
+        Platform::SetSystemLanguage("en-US");  // the status card's words
         TQDirector::SP()->LoadScene("InputDemo");
         Frames(3);  // loaded, started, laid out
         board = Find("Canvas")->GetComponent<Game::InputDemoBoard>();
@@ -124,7 +125,7 @@ TEST_F(InputDemo, EveryTapArrivesOnceAndOnlyOnTheButtonItEnded) {
     const Vector2 tap = At("Canvas/TapBtn");
     for (int i = 0; i < 3; ++i) Tap(tap);
     EXPECT_EQ(board->taps(), 3);
-    EXPECT_NE(Status().find("点击 Taps: 3"), std::string::npos);
+    EXPECT_NE(Status().find("Taps: 3"), std::string::npos);
 
     // Pressed, grown while held, then slid off before the lift: no click.
     SimulatedInput::TouchDown(0, tap);
@@ -153,7 +154,7 @@ TEST_F(InputDemo, TheSoundToggleSwapsItsPictureBothWays) {
     EXPECT_TRUE(board->soundOff());
     ASSERT_TRUE(icon->overrideSprite());
     EXPECT_EQ(icon->overrideSprite()->name(), "icon_sound_off");
-    EXPECT_NE(Status().find("关 Off"), std::string::npos);
+    EXPECT_NE(Status().find("Sound: Off"), std::string::npos);
     Tap(At("Canvas/SoundToggle"));
     EXPECT_FALSE(board->soundOff());
     EXPECT_FALSE(icon->overrideSprite());
@@ -163,7 +164,7 @@ TEST_F(InputDemo, PagesTurnByFlickSlowDragAndDots) {
     auto* pages = Find("Canvas/Pages")->GetComponent<TQPageView>();
     GameObject* dots = Find("Canvas/Dots");
     ASSERT_EQ(dots->childCount(), 3u);
-    EXPECT_NE(Status().find("第 1 / 3 页"), std::string::npos);
+    EXPECT_NE(Status().find("Page 1 of 3"), std::string::npos);
     const Vector2 centre = At("Canvas/Pages");
     const float px = 640.0f / 640.0f;  // screen pixels per canvas unit at this size
 
@@ -195,7 +196,7 @@ TEST_F(InputDemo, PagesTurnByFlickSlowDragAndDots) {
     Frames(60);
     EXPECT_EQ(pages->currentPage(), 0);
     EXPECT_NEAR(At("Canvas/Pages/Content/Page1").x, centre.x, 2.0f);
-    EXPECT_NE(Status().find("第 1 / 3 页"), std::string::npos);
+    EXPECT_NE(Status().find("Page 1 of 3"), std::string::npos);
     EXPECT_EQ(board->taps(), 0);
 }
 

@@ -281,8 +281,8 @@ TEST_F(PanelsTest, CopiesOfAuthoredTreesKeepTheirPictures) {
     ASSERT_TRUE(card);
     EXPECT_EQ(card->type(), Image::Type::Sliced);
     EXPECT_EQ(card->sprite(), sign->item->GetComponent<Image>()->sprite());
-    ASSERT_TRUE(copy->Find("dayNum"));
-    EXPECT_EQ(copy->Find("dayNum")->GetComponent<Text>()->text(), "第1天");
+    ASSERT_TRUE(copy->Find("tlObj/tlNum"));
+    EXPECT_EQ(copy->Find("tlObj/tlNum")->GetComponent<Text>()->text(), "+10");
 }
 
 // Draws each panel over the HUD into <TOLQ_UI_SHOTS>/<panel>.png, for looking at them.

@@ -13,15 +13,15 @@ def stars(lit):
 
 def ads_box(pos):
     return node("AdsBox", rect(pos, (440, 170)), [image("well", sliced=True, raycast=False)], [
-        node("Hint", stretch(), [text("精彩推荐", 24, [0.55, 0.42, 0.3, 0.6])])])
+        node("Hint", stretch(), [text(tr("GameEnd.ads", "精彩推荐", "You may also like"), 24, [0.55, 0.42, 0.3, 0.6])])])
 
 
 def game_win_panel():
-    b = box((520, 660), "过关啦!", [
+    b = box((520, 660), tr("GameWinPanel.title", "过关啦!", "Level clear!"), [
         stars(True),
-        plain_text("endText", "恭喜你完成了本关!", 30, rect((0, 64), (440, 110))),
+        plain_text("endText", tr("GameWinPanel.endText", "恭喜你完成了本关!", "Well done, you solved it!"), 30, rect((0, 64), (440, 110))),
         ads_box((0, -92)),
-        button("NextBtn", "btn_green", rect((0, -262), (300, 96)), "下一关", "icon_right", 36, icon_after=True),
+        button("NextBtn", "btn_green", rect((0, -262), (300, 96)), tr("GameWinPanel.next", "下一关", "Next"), "icon_right", 36, icon_after=True),
     ], pos=(0, 10))
     return view_root("GameWinPanel", "GameWinPanel", [
         mask(), node("Glow", rect((0, 210), (620, 620)), [image("sunburst", raycast=False)]), b], {
@@ -30,12 +30,12 @@ def game_win_panel():
 
 
 def game_lose_panel():
-    b = box((520, 660), "挑战失败", [
+    b = box((520, 660), tr("GameLosePanel.title", "挑战失败", "Not this time"), [
         stars(False),
-        plain_text("EndText", "差一点就成功了，再试一次吧!", 30, rect((0, 64), (440, 110))),
+        plain_text("EndText", tr("GameLosePanel.EndText", "差一点就成功了，再试一次吧!", "So close! Give it another try!"), 30, rect((0, 64), (440, 110))),
         ads_box((0, -92)),
-        button("HomeBtn", "btn_blue", rect((-124, -262), (224, 96)), "主页", "icon_home", 34),
-        button("ResetBtn", "btn_orange", rect((124, -262), (224, 96)), "重玩", "icon_replay", 34),
+        button("HomeBtn", "btn_blue", rect((-124, -262), (224, 96)), tr("GameLosePanel.home", "主页", "Home"), "icon_home", 34),
+        button("ResetBtn", "btn_orange", rect((124, -262), (224, 96)), tr("GameLosePanel.reset", "重玩", "Replay"), "icon_replay", 34),
     ], pos=(0, 10))
     return view_root("GameLosePanel", "GameLosePanel", [mask(), b], {
         "HomeBtn": btn_ref("Box/HomeBtn"), "ResetBtn": btn_ref("Box/ResetBtn"),

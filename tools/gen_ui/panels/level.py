@@ -7,8 +7,8 @@ def game_ui():
         round_button("MenuBtn", "round_orange", (64, 0), 84, "icon_gear", anchor=(0, 0.5)),
         node("LevelName", rect((-20, 0), (230, 66)), [image("capsule", sliced=True, raycast=False)], [
             node("LevelTxt", stretch((16, 4, 16, 4)), [text("", 30, WHITE)])]),
-        round_button("StoryBtn", "round_blue", (-168, 0), 84, "icon_book", anchor=(1, 0.5), caption="剧情"),
-        round_button("TipBtn", "round_green", (-64, 0), 84, "icon_bulb", anchor=(1, 0.5), caption="提示"),
+        round_button("StoryBtn", "round_blue", (-168, 0), 84, "icon_book", anchor=(1, 0.5), caption=tr("GameUI.story", "剧情", "Story")),
+        round_button("TipBtn", "round_green", (-64, 0), 84, "icon_bulb", anchor=(1, 0.5), caption=tr("GameUI.tip", "提示", "Hint")),
     ])
     stage = node("StageBtnBox", rect((0, -40), (0, 120), (0, 0.5), (1, 0.5)), [], [
         round_button("PreStageBtn", "round_blue", (66, 0), 92, "icon_left", anchor=(0, 0.5)),
@@ -33,24 +33,24 @@ def guide_step(i, y, icon, sprite, line):
 
 
 def guide_panel():
-    b = box((540, 720), "玩法说明", [
-        guide_step(1, 186, "icon_bulb", "round_orange", "点击可疑之处，寻找线索"),
-        guide_step(2, 60, "icon_plus", "round_blue", "把物品拖到正确的位置"),
-        guide_step(3, -66, "icon_book", "round_green", "卡关时点提示看答案"),
-        button("OkBtn", "btn_green", rect((0, -236), (300, 96)), "知道了", None, 36,
+    b = box((540, 720), tr("GuidePanel.title", "玩法说明", "How to play"), [
+        guide_step(1, 186, "icon_bulb", "round_orange", tr("GuidePanel.step1", "点击可疑之处，寻找线索", "Tap anything odd to find clues")),
+        guide_step(2, 60, "icon_plus", "round_blue", tr("GuidePanel.step2", "把物品拖到正确的位置", "Drag items to the right place")),
+        guide_step(3, -66, "icon_book", "round_green", tr("GuidePanel.step3", "卡关时点提示看答案", "Stuck? Tap Hint for the answer")),
+        button("OkBtn", "btn_green", rect((0, -236), (300, 96)), tr("GuidePanel.ok", "知道了", "Got it"), None, 36,
                extra=[{"type": "TQUICloseView"}]),
     ])
     return view_root("GuidePanel", "GuidePanel", [mask(), b])
 
 
 def tip_guid_panel():
-    b = box((520, 620), "提示", [
+    b = box((520, 620), tr("TipGuidPanel.title", "提示", "Hint"), [
         close_button((226, 276)),
         node("Badge", rect((0, 150), (120, 126)), [image("round_green", raycast=False)], [
             node("Icon", rect((0, 5), (76, 76)), [image("icon_bulb", raycast=False)])]),
-        plain_text("Line", "观看一段短视频，\n即可获得本关的答案提示", 28, rect((0, 20), (440, 100))),
-        button("AdsBtn", "btn_green", rect((0, -110), (320, 96)), "看视频", "icon_video", 34),
-        button("GetAnswerBtn", "btn_purple", rect((0, -222), (320, 96)), "查看答案", "icon_bulb", 34),
+        plain_text("Line", tr("TipGuidPanel.line", "观看一段短视频，\n即可获得本关的答案提示", "Watch a short video\nto see a hint for this level"), 28, rect((0, 20), (440, 100))),
+        button("AdsBtn", "btn_green", rect((0, -110), (320, 96)), tr("TipGuidPanel.ads", "看视频", "Watch video"), "icon_video", 34),
+        button("GetAnswerBtn", "btn_purple", rect((0, -222), (320, 96)), tr("TipGuidPanel.answer", "查看答案", "See answer"), "icon_bulb", 34),
     ])
     return view_root("TipGuidPanel", "TipGuidPanel", [mask(), b], {
         "AdsBtn": btn_ref("Box/AdsBtn"), "GetAnswerBtn": btn_ref("Box/GetAnswerBtn")})

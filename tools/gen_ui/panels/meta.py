@@ -16,17 +16,17 @@ def set_up_panel():
         node("SoundBtn", rect((-176, 0), (88, 92)), [image("round_blue", raycast=False)], [
             node("SoundToggle", rect((0, 4), (56, 56)),
                  [image("icon_sound_on"), {"type": "TQButtonToggle", "m_disableSp": ATLAS + "icon_sound_off"}])]),
-        plain_text("VolumeLabel", "音量", 26, rect((58, 46), (300, 34))),
+        plain_text("VolumeLabel", tr("SetUpPanel.volume", "音量", "Volume"), 26, rect((58, 46), (300, 34))),
         slider,
     ])
-    b = box((540, 660), "设置", [
+    b = box((540, 660), tr("SetUpPanel.title", "设置", "Settings"), [
         close_button((236, 296)),
         sound,
-        button("ReplayBtn", "btn_orange", rect((-118, 24), (220, 92)), "重玩", "icon_replay", 32),
-        button("HomeBtn", "btn_blue", rect((118, 24), (220, 92)), "主页", "icon_home", 32),
-        button("HelpBtn", "btn_green", rect((-118, -96), (220, 92)), "帮助", "icon_help", 32),
-        button("AnswerBtn", "btn_purple", rect((118, -96), (220, 92)), "答案", "icon_bulb", 32),
-        plain_text("Hint", "音量调到最低即为静音", 22, rect((0, -220), (440, 40)), [0.35, 0.23, 0.13, 0.7]),
+        button("ReplayBtn", "btn_orange", rect((-118, 24), (220, 92)), tr("SetUpPanel.replay", "重玩", "Replay"), "icon_replay", 32),
+        button("HomeBtn", "btn_blue", rect((118, 24), (220, 92)), tr("SetUpPanel.home", "主页", "Home"), "icon_home", 32),
+        button("HelpBtn", "btn_green", rect((-118, -96), (220, 92)), tr("SetUpPanel.help", "帮助", "Help"), "icon_help", 32),
+        button("AnswerBtn", "btn_purple", rect((118, -96), (220, 92)), tr("SetUpPanel.answer", "答案", "Answer"), "icon_bulb", 32),
+        plain_text("Hint", tr("SetUpPanel.hint", "音量调到最低即为静音", "Slide the volume to the left end to mute"), 22, rect((0, -220), (440, 40)), [0.35, 0.23, 0.13, 0.7]),
     ])
     return view_root("SetUpPanel", "SetUpPanel", [mask(), b], {
         "Box": ref("Box", "RectTransform"), "SoundToggle": ref("Box/SoundRow/SoundBtn/SoundToggle", "TQButtonToggle"),
@@ -35,12 +35,14 @@ def set_up_panel():
 
 
 def pingfen_panel():
-    b = box((500, 580), "评分", [
+    b = box((500, 580), tr("PingfenPanel.title", "评分", "Rating"), [
         close_button((216, 256)),
         node("Star", rect((0, 110), (230, 230)), [image("star", raycast=False)]),
         label("grade", "S", 96, rect((0, 96), (220, 130)), color="#FFFFFF"),
-        plain_text("time", "用时 00:35", 32, rect((0, -54), (400, 50))),
-        button("OkBtn", "btn_green", rect((0, -188), (280, 96)), "确定", None, 36, extra=[{"type": "TQUICloseView"}]),
+        plain_text("timeLabel", tr("PingfenPanel.timeLabel", "用时", "Time"), 32, rect((-110, -54), (180, 50)),
+                   align="MiddleRight"),
+        plain_text("time", "00:35", 32, rect((100, -54), (200, 50)), align="MiddleLeft"),
+        button("OkBtn", "btn_green", rect((0, -188), (280, 96)), tr("PingfenPanel.ok", "确定", "OK"), None, 36, extra=[{"type": "TQUICloseView"}]),
     ])
     return view_root("PingfenPanel", "PingfenPanel", [mask(), b], {
         "time": text_ref("Box/time"), "grade": text_ref("Box/grade/Text")})
@@ -52,7 +54,7 @@ def sign_item():
         "SignObj": ref("Box/item/SignObj"), "tlObj": ref("Box/item/tlObj"), "tlNum": text_ref("Box/item/tlObj/tlNum"),
         "dayNum": text_ref("Box/item/dayNum")}], [
         node("img", stretch((6, 6, 6, 6)), [image("well", sliced=True, raycast=False)]),
-        node("dayNum", rect((0, 52), (110, 34)), [text("第1天", 24, BROWN)]),
+        node("dayNum", rect((0, 52), (110, 34)), [text("", 24, BROWN)]),
         node("tlObj", rect((0, -6), (100, 80)), [], [
             node("Bolt", rect((0, 10), (54, 54)), [image("icon_bolt", raycast=False)]),
             node("tlNum", rect((0, -30), (100, 30)), [text("+10", 24, "#E07A12")]),
@@ -66,12 +68,12 @@ def sign_panel():
     content = node("content", rect((0, 30), (540, 474)), [{
         "type": "GridLayoutGroup", "cellSize": [120, 150], "spacing": [12, 12], "childAlignment": 1,  # UpperCenter
         "constraint": "FixedColumnCount", "constraintCount": 4}], [])
-    b = box((590, 780), "每日签到", [
+    b = box((590, 780), tr("SignPanel.title", "每日签到", "Daily sign-in"), [
         close_button((260, 346)),
-        plain_text("Hint", "每天签到领取体力，连续七天好礼不断", 24, rect((0, 282), (520, 40)), [0.35, 0.23, 0.13, 0.8]),
+        plain_text("Hint", tr("SignPanel.hint", "每天签到领取体力，连续七天好礼不断", "Sign in daily for energy: seven days of gifts"), 24, rect((0, 282), (520, 40)), [0.35, 0.23, 0.13, 0.8]),
         content,
         sign_item(),
-        button("SignBtn", "btn_green", rect((0, -310), (300, 96)), "签到", "icon_check", 36),
+        button("SignBtn", "btn_green", rect((0, -310), (300, 96)), tr("SignPanel.sign", "签到", "Sign in"), "icon_check", 36),
     ])
     return view_root("SignPanel", "SignPanel", [mask(), b], {
         "content": ref("Box/content", "RectTransform"), "item": ref("Box/item"), "SignBtn": btn_ref("Box/SignBtn")})
@@ -86,8 +88,8 @@ def gw_anim_panel():
             node("Middle", rect((0, 14), (150, 150)), [image("star", raycast=False)]),
             node("Right", rect((130, -14), (110, 110)), [image("star", raycast=False)]),
         ]),
-        label("Title", "恭喜过关!", 72, rect((0, -40), (600, 110)), color="#FFE45C"),
-        label("Sub", "你真是太厉害了", 32, rect((0, -118), (500, 50))),
+        label("Title", tr("gwAnimPanel.title", "恭喜过关!", "Level clear!"), 72, rect((0, -40), (600, 110)), color="#FFE45C"),
+        label("Sub", tr("gwAnimPanel.sub", "你真是太厉害了", "You are brilliant!"), 32, rect((0, -118), (500, 50))),
     ])
 
 

@@ -6,7 +6,7 @@ def say_panel():
     bubble = button("NextBtn", "bubble", rect((0, 196), (600, 280), (0.5, 0)), None, None, scale=1.02, children=[
         node("SayText", stretch((34, 34, 34, 58)), [text("……", 30, BROWN, "UpperLeft")]),
         node("ContinueText", rect((-30, 22), (220, 34), (1, 0), pivot=(1, 0)),
-             [text("点击继续 ▼", 22, [0.35, 0.23, 0.13, 0.7], "LowerRight")]),
+             [text(tr("SayPanel.continue", "点击继续 ▼", "Tap to continue ▼"), 22, [0.35, 0.23, 0.13, 0.7], "LowerRight")]),
     ])
     chars = node("Charactars", rect((0, 340), (600, 360), (0.5, 0), pivot=(0.5, 0)), [], [
         node(f"Charactar{i}", rect((x, 0), (220, 340), (0.5, 0), pivot=(0.5, 0)), [image(raycast=False)], active=False)
@@ -22,7 +22,7 @@ def say_panel():
 def story_panel():
     b = node("Box", rect((0, 220), (600, 320), (0.5, 0)), [image("panel_dark", sliced=True)], [
         node("Tag", rect((0, 150), (200, 56)), [image("tag", sliced=True, raycast=False)], [
-            node("Title", stretch(), [text("旁白", 28, BROWN)])]),
+            node("Title", stretch(), [text(tr("StoryPanel.title", "旁白", "Narrator"), 28, BROWN)])]),
         node("storyText", stretch((40, 50, 40, 80)), [text("……", 30, WHITE, "MiddleCenter")]),
         round_button("PreBtn", "round_blue", (-236, -118), 76, "icon_left"),
         round_button("NextBtn", "round_blue", (236, -118), 76, "icon_right"),
@@ -45,13 +45,13 @@ def energy_panel():
 
 
 def energy_ads_panel():
-    b = box((520, 600), "体力不足", [
+    b = box((520, 600), tr("EnergyAdsPanel.title", "体力不足", "Out of energy"), [
         round_button("CloseBtn", "round_red", (226, 266), 72, "icon_close", extra=[{"type": "TQUICloseView"}]),
         node("Badge", rect((0, 140), (124, 130)), [image("round_orange", raycast=False)], [
             node("Icon", rect((0, 5), (80, 80)), [image("icon_bolt", raycast=False)])]),
         round_button("addBtn", "round_green", (76, 96), 52, "icon_plus"),
-        plain_text("Line", "体力不够啦!\n观看视频即可补充体力", 28, rect((0, 8), (440, 100))),
-        button("AdsBtn", "btn_green", rect((0, -138), (340, 100)), "看视频领体力", "icon_video", 32),
+        plain_text("Line", tr("EnergyAdsPanel.line", "体力不够啦!\n观看视频即可补充体力", "Not enough energy!\nWatch a video to refill it"), 28, rect((0, 8), (440, 100))),
+        button("AdsBtn", "btn_green", rect((0, -138), (340, 100)), tr("EnergyAdsPanel.ads", "看视频领体力", "Watch for energy"), "icon_video", 32),
     ])
     return view_root("EnergyAdsPanel", "EnergyAdsPanel", [mask(), b], {
         "AdsBtn": btn_ref("Box/AdsBtn"), "CloseBtn": btn_ref("Box/CloseBtn"), "addBtn": btn_ref("Box/addBtn")})
