@@ -1,9 +1,17 @@
 #include "game/level/actions/flow/EXFlowActions.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/fsm/StateMachine.h"
+#include "engine/input/Physics2DRaycaster.h"
+#include "engine/render/Camera.h"
 #include "framework/core/TQEventManager.h"
+#include "framework/director/TQDirector.h"
+#include "framework/input/DragManager.h"
+#include "framework/input/TQInputModule.h"
+#include "framework/ui/TQUIEvent.h"
 #include "game/level/EXEvent.h"
 #include "game/level/EXHelpUtils.h"
+#include "game/ui/UIConfig.h"
 
 namespace Game {
 
@@ -13,7 +21,49 @@ namespace {
 void Publish(const char* tag, std::initializer_list<Variant> args) {
     if (auto* events = Tolq::TQEventManager::SP()) events->ExecuteEvent(tag, args);
 }
+
+// The 2D raycaster on the director's main camera (the tagged one where no director runs).
+Tolq::Engine::Physics2DRaycaster* SceneRaycaster() {
+    Tolq::Engine::Camera* cam = nullptr;
+    if (auto* d = Tolq::TQDirector::SP()) cam = d->MainCamera();
+    if (!cam) cam = Tolq::Engine::Camera::main();
+    return cam ? cam->gameObject()->GetComponent<Tolq::Engine::Physics2DRaycaster>() : nullptr;
+}
+
+void EndLevel(const Tolq::Engine::FsmObject& sprite, std::int32_t panel, bool win) {
+    Tolq::DragManager::SP()->ForceDestroy();
+    if (auto* raycaster = SceneRaycaster()) raycaster->SetEnabled(false);
+    Publish(EXEvent::GameTouchBan, {Variant(false)});
+    if (win) Publish(EXEvent::LevelWin, {});
+    const Variant& value = sprite.Value();
+    const bool held =
+        value.GetKind() == Variant::Kind::Object ? value.AsObject() != nullptr : !value.IsEmpty();
+    if (held) Publish(Tolq::TQUIEvent::UIUserData, {Variant(panel), value});
+    Publish(Tolq::TQUIEvent::UIShow, {Variant(panel)});
+    Publish(EXEvent::GameOver, {});
+}
 }  // namespace
+
+void EXGameWin::OnEnter() {
+    EndLevel(sprite, EXUIConfig::GameWinPanel, true);
+    Finish();
+}
+
+void EXGameLose::OnEnter() {
+    EndLevel(sprite, EXUIConfig::GameLosePanel, false);
+    Finish();
+}
+
+void EXTouchBan::OnEnter() {
+    if (IsGlobal.Value()) {
+        if (auto* d = Tolq::TQDirector::SP())
+            if (auto* input = d->TQInputModule()) input->SetBan(Ban.Value());
+    } else {
+        if (auto* raycaster = SceneRaycaster()) raycaster->SetEnabled(!Ban.Value());
+        Publish(EXEvent::GameTouchBan, {Variant(!Ban.Value())});
+    }
+    Finish();
+}
 
 void EXSetStage::OnEnter() {
     Publish(EXEvent::ChangeStage, {Variant(0), Variant(Stage.Value())});
@@ -41,6 +91,17 @@ void EXCameraVisbleStageBox::OnEnter() {
     Finish();
 }
 
+TOLQ_FSM_ACTION(Game::EXGameWin, "EXGameWin") {
+    a.Param("sprite", &EXGameWin::sprite);
+}
+TOLQ_FSM_ACTION(Game::EXGameLose, "EXGameLose") {
+    a.Param("sprite", &EXGameLose::sprite);
+}
+TOLQ_FSM_ACTION(Game::EXTouchBan, "EXTouchBan") {
+    a.Param("IsGlobal", &EXTouchBan::IsGlobal);
+    a.Param("Ban", &EXTouchBan::Ban);
+}
+TOLQ_FSM_ACTION(Game::EXNewguidelines, "EXNewguidelines") {}
 TOLQ_FSM_ACTION(Game::EXSetStage, "EXSetStage") {
     a.Param("Stage", &EXSetStage::Stage);
 }

@@ -3,12 +3,43 @@
 // entering and finishes at once.
 #include "engine/core/Object.h"
 #include "engine/fsm/FsmAction.h"
+#include "engine/fsm/FsmParams.h"
 
 namespace Tolq::Engine {
 class StateMachine;
 }
 
 namespace Game {
+
+// Ends the level: any drag is dropped without a drop, scene objects stop taking taps, the HUD's
+// stage buttons are disabled, then (a win only) "LevelWin", the value of `sprite` handed to the
+// panel when there is one, the win or lose panel, and "GameOver".
+class EXGameWin : public Tolq::Engine::FsmAction {
+public:
+    Tolq::Engine::FsmObject sprite;
+    void OnEnter() override;
+};
+
+class EXGameLose : public Tolq::Engine::FsmAction {
+public:
+    Tolq::Engine::FsmObject sprite;
+    void OnEnter() override;
+};
+
+// IsGlobal: the input module takes no pointer input at all while Ban is set. Otherwise only the
+// scene objects (the main camera's 2D raycaster) and the HUD's stage buttons are switched.
+class EXTouchBan : public Tolq::Engine::FsmAction {
+public:
+    Tolq::Engine::FsmBool IsGlobal = false;
+    Tolq::Engine::FsmBool Ban = true;
+    void OnEnter() override;
+};
+
+// Holds its state until an event takes the machine on; it never finishes.
+class EXNewguidelines : public Tolq::Engine::FsmAction {
+public:
+    void OnEnter() override {}
+};
 
 // Publishes "ChangeStage" [0, Stage]: the level goes to that stage (clamped by its transition).
 class EXSetStage : public Tolq::Engine::FsmAction {

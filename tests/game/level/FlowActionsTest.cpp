@@ -1,0 +1,93 @@
+// The actions that end a level and switch touches: what each publishes, in which order, and
+// what it does to the scene's raycaster and the active drag.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "LevelTestSupport.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneData.h"
+#include "engine/input/Physics2DRaycaster.h"
+#include "framework/input/DragManager.h"
+#include "framework/ui/TQUIEvent.h"
+#include "game/level/EXEvent.h"
+
+using namespace Tolq::Engine;
+using namespace Game;
+
+namespace {
+
+class FlowActions : public TolqTest::LevelTest {
+protected:
+    void SetUp() override {
+        LevelTest::SetUp();
+        raycaster = camera->gameObject()->AddComponent<Physics2DRaycaster>();
+        for (const char* tag :
+             {EXEvent::GameTouchBan, EXEvent::LevelWin, Tolq::TQUIEvent::UIUserData,
+              Tolq::TQUIEvent::UIShow, EXEvent::GameOver})
+            Record(tag);
+    }
+    // A machine whose start state holds the one action; runs its first frame.
+    void Run(const std::string& action) {
+        const std::string scene =
+            R"({"objects": [{"name": "Level", "components": [{"type": "StateMachine",
+            "fsm": {"variables": {"pic": {"type": "object"}}, "states": [{"name": "Go", "actions": [)" +
+            action + R"(]}]}}]}]})";
+        SceneData::BuildScene(SceneData::Parse(scene, "Scenes/Flow.scene.json"),
+                              "Scenes/Flow.scene.json");
+        Frames(1);
+    }
+    Physics2DRaycaster* raycaster = nullptr;
+};
+
+TEST_F(FlowActions, EndOfLevelPublishesInOrder) {
+    struct Row {
+        const char* action;
+        const char* published;
+    } rows[] = {
+        {R"({"type": "EXGameWin"})", "GameTouchBan[false] LevelWin[] TQUIShow[3] GameOver[]"},
+        {R"({"type": "EXGameWin", "sprite": {"var": "pic"}})",
+         "GameTouchBan[false] LevelWin[] TQUIShow[3] GameOver[]"},
+        {R"({"type": "EXGameWin", "sprite": {"ref": "Level"}})",
+         "GameTouchBan[false] LevelWin[] TQUIUserData[3,object] TQUIShow[3] GameOver[]"},
+        {R"({"type": "EXGameLose"})", "GameTouchBan[false] TQUIShow[4] GameOver[]"},
+        {R"({"type": "EXGameLose", "sprite": {"ref": "Level"}})",
+         "GameTouchBan[false] TQUIUserData[4,object] TQUIShow[4] GameOver[]"},
+    };
+    for (const Row& r : rows) {
+        published.clear();
+        raycaster->SetEnabled(true);
+        Tolq::DragManager::SP()->StartDrag(std::make_shared<Tolq::DragDataInfo>());
+        Run(r.action);
+        EXPECT_EQ(Published(), r.published) << r.action;
+        EXPECT_FALSE(raycaster->enabled()) << r.action;
+        EXPECT_EQ(Tolq::DragManager::SP()->ActiveDrag(), nullptr) << r.action;
+    }
+}
+
+TEST_F(FlowActions, LocalTouchBanSwitchesSceneTapsAndStageButtons) {
+    struct Row {
+        const char* action;
+        bool raycasterOn;
+        const char* published;
+    } rows[] = {
+        {R"({"type": "EXTouchBan", "IsGlobal": false, "Ban": true})", false, "GameTouchBan[false]"},
+        {R"({"type": "EXTouchBan", "IsGlobal": false, "Ban": false})", true, "GameTouchBan[true]"},
+        // Global: only the input module, which a run without a director does not have.
+        {R"({"type": "EXTouchBan", "IsGlobal": true, "Ban": true})", true, ""},
+    };
+    for (const Row& r : rows) {
+        published.clear();
+        Run(r.action);
+        EXPECT_EQ(raycaster->enabled(), r.raycasterOn) << r.action;
+        EXPECT_EQ(Published(), r.published) << r.action;
+    }
+    // Without a raycaster the events still go out.
+    GameObject::DestroyImmediate(raycaster);
+    published.clear();
+    Run(R"({"type": "EXGameLose"})");
+    EXPECT_EQ(Published(), "GameTouchBan[false] TQUIShow[4] GameOver[]");
+}
+
+}  // namespace
