@@ -1,13 +1,85 @@
 #include "game/ui/panels/GameWinPanel.h"
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Registry.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/audio/TQAudioManager.h"
+#include "framework/core/TQEventManager.h"
 #include "framework/ui/buttons/TQButtonScale.h"
+#include "game/data/ConfigManagers.h"
+#include "game/data/ConfigRecords.h"
+#include "game/data/EXUserDataManager.h"
+#include "game/level/EXEvent.h"
+#include "game/level/LevelManager.h"
+#include "game/ui/UIConfig.h"
+#include "game/ui/panels/EndPanels.h"
+
+namespace Game {
+
+namespace {
+// A story level is finished when its saved step is the last of its chapter's steps; a level
+// without a chapter record (or with no steps in it) has no story to finish.
+bool StoryFinished() {
+    const std::string& id = LevelManager::SP()->CurLevelVo()->ID;
+    auto chapter = ChapterVoCfgMgr::SP()->GetConfig(id);
+    if (!chapter || chapter->Describe.empty()) return true;
+    auto data = EXUserDataManager::SP()->GetLevelData(id);
+    return data && data->SayId == chapter->Describe.back();
+}
+}  // namespace
+
+void GameWinPanelCtrl::created() {
+    if (auto* next = m_view->NextBtn.Get())
+        next->onClick += Tolq::Delegate<void()>::Bind<&GameWinPanelCtrl::onClickNext>(this);
+}
+
+void GameWinPanelCtrl::showed() {
+    TQUICtrlTemplate::showed();
+    ShowEndText(m_view->endText.Get(), UserData());
+    // [ads] the rectangle ad at AdsBox, with the main camera.
+    if (m_view->audioClip) Tolq::TQAudioManager::SP()->PlaySound(m_view->audioClip, false);
+    SetUserData({});
+}
+
+void GameWinPanelCtrl::destoryed() {
+    TQUICtrlTemplate::destoryed();
+    // [ads] the rectangle ad goes.
+}
+
+void GameWinPanelCtrl::onClickNext() {
+    if (!StoryFinished()) {
+        onClickReset();
+        return;
+    }
+    if (auto* bus = Tolq::TQEventManager::SP()) {
+        bus->ExecuteEvent(EXEvent::LevelWin);
+        bus->ExecuteEvent(EXEvent::GameOver);
+    }
+    LevelManager::SP()->NextLevel();
+    StartOnDirectorHost(delayClose());
+}
+
+void GameWinPanelCtrl::onClickReset() {
+    LevelManager::SP()->ResetLevel();
+    StartOnDirectorHost(delayClose());
+}
+
+void GameWinPanelCtrl::onClickHome() {
+    LevelManager::SP()->BackLevelScene();
+    StartOnDirectorHost(delayClose());
+}
+
+Tolq::Engine::Routine GameWinPanelCtrl::delayClose() {
+    return DestroyPanelAtFrameEnd(EXUIConfig::GameWinPanel);
+}
+
+}  // namespace Game
 
 TOLQ_COMPONENT(Game::GameWinPanel, "GameWinPanel") {
     t.Base<Tolq::TQUIBaseView>();
     t.Field("NextBtn", &Game::GameWinPanel::NextBtn);
     t.Field("AdsBox", &Game::GameWinPanel::AdsBox);
     t.Field("endText", &Game::GameWinPanel::endText);
+    t.Field("audioClip", &Game::GameWinPanel::audioClip);
 }

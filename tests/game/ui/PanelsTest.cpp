@@ -23,12 +23,15 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/core/TQEventManager.h"
+#include "framework/core/TQExecuteMgr.h"
 #include "framework/core/TQSchedule.h"
 #include "framework/ui/TQUIEvent.h"
 #include "framework/ui/TQUIMananger.h"
 #include "framework/ui/buttons/TQButtonScale.h"
 #include "framework/ui/buttons/TQButtonToggle.h"
 #include "framework/ui/canvas/TQUICanvas.h"
+#include "game/data/EXExecuteTag.h"
+#include "game/data/EXUserDataManager.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/UIPanels.h"
 #include "game/ui/panels/EnergyAdsPanel.h"
@@ -83,8 +86,16 @@ public:
         TQUIMananger::SP()->ResetForTests();
         UIConfig::Init();
         RegisterPanelControllers();
+        // The end panels read and change the player's data.
+        dataDir = fs::temp_directory_path() / ("tolq-panels-" + std::to_string(::getpid()));
+        Platform::SetPersistentDataPath(dataDir);
+        TQExecuteMgr::SP()->Init(EXExecuteTag::TagMaxNum);
+        EXUserDataManager::SP()->Init();
     }
     void TearDown() override {
+        TQExecuteMgr::SP()->Init(EXExecuteTag::TagMaxNum);
+        std::error_code ec;
+        fs::remove_all(dataDir, ec);
         EngineTest::TearDown();
         TQUIMananger::SP()->ResetForTests();
         TQEventManager::SetSP(nullptr);
@@ -100,6 +111,7 @@ public:
 
     TQEventManager bus;
     TQSchedule schedule;
+    fs::path dataDir;
     Camera* camera = nullptr;
     TQUICanvas* canvas = nullptr;
 };
