@@ -31,7 +31,7 @@ TEST(Script, CommittedFlowsPass) {
         const char* log;
     } cases[] = {
         {"input_demo.tolq", {"--scene", "InputDemo", "--lang", "en-US"}, "InputDemo: dropped star"},
-        {"first_run.tolq", {"--lang", "zh-CN"}, "script: line 20: wait-scene"},
+        {"first_run.tolq", {"--lang", "zh-CN"}, "script: line 35: wait-scene"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

@@ -9,7 +9,6 @@
 #include "framework/audio/TQAudioManager.h"
 #include "framework/core/TQEventManager.h"
 #include "framework/core/TQExecuteMgr.h"
-#include "framework/director/TQDirector.h"
 #include "framework/ui/TQUIEvent.h"
 #include "framework/ui/buttons/TQButtonScale.h"
 #include "framework/ui/buttons/TQButtonToggle.h"
@@ -25,13 +24,13 @@ using namespace Tolq;
 using namespace Tolq::Engine;
 
 void SetUpPanel::Show() {
-    auto* bus = TQEventManager::SP();
-    if (gameObject()->transform()->parent() || !bus ||
-        bus->ListenerCount(EXEvent::EXUI_GameUI_AddChild) == 0) {
-        TQUIBaseView::Show();
-        return;
-    }
-    bus->ExecuteEvent(EXEvent::EXUI_GameUI_AddChild, {Variant(static_cast<Object*>(this))});
+    Transform* self = gameObject()->transform();
+    if (!self->parent())
+        if (auto* bus = TQEventManager::SP())
+            bus->ExecuteEvent(EXEvent::EXUI_GameUI_AddChild, {Variant(static_cast<Object*>(this))});
+    // Adopted by the HUD, or already placed: just visible. Where no HUD took it (outside a
+    // level) the UI canvas does.
+    TQUIBaseView::Show();
 }
 
 void SetUpPanelCtrl::created() {
@@ -103,10 +102,12 @@ void SetUpPanelCtrl::onSoundToggle(bool off) {
     onSoundValueChanged(to);
 }
 
-void SetUpPanelCtrl::onClickReplay() { LevelManager::SP()->ResetLevel(); }
+void SetUpPanelCtrl::onClickReplay() {
+    LevelManager::SP()->ResetLevel();
+}
 
 void SetUpPanelCtrl::onClickHome() {
-    if (auto* director = TQDirector::SP()) director->LoadScene("Welcome");
+    LevelManager::LoadScene("Welcome");
 }
 
 void SetUpPanelCtrl::onClickHelp() {

@@ -29,7 +29,7 @@ public:
     Tolq::Engine::ObjectRef<Tolq::TQButtonScale> AnswerBtn;
 
     // Inside a level the HUD adopts the panel; a panel already placed just becomes visible.
-    // Where no HUD listens (outside a level) the UI canvas takes it, so it still shows.
+    // Where no HUD takes it (outside a level) the UI canvas does, so it still shows.
     void Show() override;
 };
 

@@ -10,7 +10,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/director/TQDirector.h"
 #include "game/data/ConfigManagers.h"
 #include "game/data/EXUserDataManager.h"
 #include "game/level/LevelManager.h"
@@ -161,7 +160,7 @@ void StageScene::Start() {
 }
 
 void StageScene::onClickHome() {
-    if (auto* director = TQDirector::SP()) director->LoadScene("Welcome");
+    LevelManager::LoadScene("Welcome");
 }
 
 bool StageScene::RunCall(std::string_view method, const std::string& arg) {

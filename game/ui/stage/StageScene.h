@@ -11,6 +11,7 @@
 #include "engine/core/Delegate.h"
 #include "engine/core/Object.h"
 #include "engine/input/EventData.h"
+#include "engine/input/EventInterfaces.h"
 #include "engine/math/Math.h"
 #include "framework/input/TQPageView.h"
 #include "game/data/ConfigRecords.h"

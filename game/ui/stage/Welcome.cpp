@@ -5,9 +5,9 @@
 #include "engine/core/Registry.h"
 #include "engine/platform/Platform.h"
 #include "framework/core/TQEventManager.h"
-#include "framework/director/TQDirector.h"
 #include "framework/ui/TQUIEvent.h"
 #include "game/level/GameTManager.h"
+#include "game/level/LevelManager.h"
 #include "game/ui/UIConfig.h"
 #include "sdk/ads/EXADSManager.h"
 #include "sdk/plugin/TQPluginSDK.h"
@@ -18,7 +18,7 @@ using namespace Tolq;
 
 namespace {
 void load(const char* scene) {
-    if (auto* director = TQDirector::SP()) director->LoadScene(scene);
+    LevelManager::LoadScene(scene);
 }
 
 void showSignPanel() {
