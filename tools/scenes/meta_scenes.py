@@ -167,10 +167,10 @@ def zn_grade_panel():
         node("Star", rect((0, 70), (220, 220)), [image("star", raycast=False)]),
         plain_text("PF", "", 90, rect((0, 60), (220, 120)), WHITE),
         plain_text("Time", "", 34, rect((0, -90), (400, 50))),
-        node("NoPass", rect((0, -150), (440, 120)), [], [
+        node("NoPass", rect((0, -96), (440, 100)), [], [
             plain_text("Text", tr("ZN.noPass", "通关本模式的全部关卡后\n即可查看总成绩",
                                   "Pass every level of this mode\nto see the overall grade"), 28,
-                       rect((0, 0), (440, 120)))]),
+                       rect((0, 0), (440, 100)))]),
         button("OkBtn", "btn_green", rect((0, -206), (240, 84)), tr("ZN.ok", "好的", "OK"), None, 34,
                extra=[calls("OnClose")]),
     ])
@@ -196,7 +196,25 @@ def zn_scene(gametype, title_key):
     return {"objects": [camera(), ui]}
 
 
+# The chapter and level tables name things in Chinese only; the selection scenes show these
+# translations instead (same Chinese text, keyed by record id).
+NAMES = {
+    "ChapterName.c1": ("初遇", "First Meeting"), "ChapterName.c2": ("秘密", "Secrets"),
+    "ChapterName.c3": ("雨夜", "Rainy Night"), "ChapterName.c4": ("重逢", "Reunion"),
+    "ChapterName.c5": ("抉择", "The Choice"), "ChapterName.c6": ("真相", "The Truth"),
+    "ChapterName.c7": ("归途", "The Way Home"), "ChapterName.c8": ("黎明", "Dawn"),
+    "LevelName.z1": ("消失的项链", "The Lost Necklace"), "LevelName.z2": ("深夜来电", "A Late Call"),
+    "LevelName.z3": ("旧相册", "The Old Album"), "LevelName.z4": ("镜中人", "In the Mirror"),
+    "LevelName.z5": ("错位时钟", "The Wrong Clock"), "LevelName.z6": ("最后的信", "The Last Letter"),
+    "LevelName.x1": ("密室逃脱", "Locked Room"), "LevelName.x2": ("雨中脚印", "Steps in the Rain"),
+    "LevelName.x3": ("断掉的琴弦", "The Broken String"), "LevelName.x4": ("第七把钥匙", "The Seventh Key"),
+    "LevelName.x5": ("午夜列车", "Midnight Train"), "LevelName.x6": ("无名来信", "A Nameless Letter"),
+}
+
+
 def main():
+    for key, (zh, en) in NAMES.items():
+        tr(key, zh, en)
     write("Welcome", welcome())
     write("StageScene", stage_scene(GSZHANV, tr("Stage.titleHer", "她的篇章", "Her chapters")))
     write("GSZNanStageScene", stage_scene(GSZHANAN, tr("Stage.titleHis", "他的篇章", "His chapters")))

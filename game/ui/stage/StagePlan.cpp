@@ -8,6 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/ui/lang/TQLang.h"
 #include "game/data/ConfigManagers.h"
 #include "game/data/EXUserDataManager.h"
 
@@ -37,6 +38,11 @@ void SetLevelPicture(Image* image, const std::string& name) {
     if (reported.insert(path).second)
         Log::Warning(Cat("Selection screen: no picture \"", path,
                          "\" under the resources; the button keeps its own"));
+}
+
+std::string ShownName(std::string_view kind, const std::string& id, const std::string& name) {
+    const std::string key = Cat(kind, ".", id);
+    return TQLang::Find(key) ? TQLang::Text(key) : name;
 }
 
 PlanCount CountPlan(std::string_view levelID, std::int32_t lockType) {

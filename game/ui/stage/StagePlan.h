@@ -29,6 +29,11 @@ void ShowLockColour(Tolq::Engine::Image* image, std::int32_t lockType);
 // The picture "Img/<name>" on image; a missing picture keeps the authored one and is logged once.
 void SetLevelPicture(Tolq::Engine::Image* image, const std::string& name);
 
+// A chapter's or level's shown name: its translation in the UI text tables under
+// "<kind>.<id>" ("ChapterName.c1", "LevelName.z1") when there is one, else the table's name as
+// it stands (the tables carry one language).
+std::string ShownName(std::string_view kind, const std::string& id, const std::string& name);
+
 struct PlanCount {
     std::int32_t reached = 0;
     std::int32_t total = 0;

@@ -56,7 +56,7 @@ void ChapterStageItem::Awake() {
 
 void ChapterStageItem::InitData(const std::shared_ptr<const ChapterStageVo>& vo) {
     SetLevelPicture(m_Img.Get(), vo->Img);
-    if (Text* t = m_ChapterName.Get()) t->SetText(vo->Name);
+    if (Text* t = m_ChapterName.Get()) t->SetText(ShownName("ChapterName", vo->ID, vo->Name));
     id = vo->ID;
     auto* user = EXUserDataManager::SP();
     for (std::size_t i = 0; i < m_Levels.size(); ++i) {

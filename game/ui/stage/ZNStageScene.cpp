@@ -143,8 +143,9 @@ void ZNStageScene::Start() {
         go->SetName("Level_" + level->ID);
         go->SetActive(true);
         auto name = names->GetConfig(level->ID);
-        go->GetComponent<ZNStageItem>()->InitData(level->ID, level->Img, name ? name->Name : "",
-                                                  LockTypeOf(level->ID));
+        go->GetComponent<ZNStageItem>()->InitData(
+            level->ID, level->Img, ShownName("LevelName", level->ID, name ? name->Name : ""),
+            LockTypeOf(level->ID));
     }
 }
 

@@ -37,6 +37,7 @@ public:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         Tolq::Engine::Platform::SetPersistentDataPath(dir);
+        Tolq::Engine::Platform::SetSystemLanguage("zh-CN");  // the screens' texts in Chinese
         Tolq::TQEventManager::SetSP(&bus);
         Tolq::TQSchedule::SetSP(&schedule);
         Tolq::TQExecuteMgr::SP()->Init(Game::EXExecuteTag::TagMaxNum);

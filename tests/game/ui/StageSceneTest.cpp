@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/EventData.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -168,6 +169,13 @@ TEST_F(StageSceneTest, EachModeShowsItsChaptersOrLevelsWithTheirLockState) {
         EXPECT_EQ(Text(items[0]->m_NumTxt), c.firstName);
         EXPECT_EQ(Text(items[0]->m_Time), c.firstGrade);
     }
+
+    // The tables name things in Chinese; an English screen shows the names' translations.
+    Platform::SetSystemLanguage("en-US");
+    Load("StageScene");
+    EXPECT_EQ(Text(Cards()[0]->m_ChapterName), "First Meeting");
+    Load("ZNanStageScene");
+    EXPECT_EQ(Text(ZNItems()[0]->m_NumTxt), "Locked Room");
 }
 
 TEST_F(StageSceneTest, OnlyTheCentredCardTakesClicks) {
