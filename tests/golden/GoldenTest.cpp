@@ -1,19 +1,15 @@
 // Golden pictures: a panel with Chinese text, a greyed button, a blurred picture, a vignette.
-// Each scene is drawn headless with the GLES backend and compared with tests/golden/<name>.png;
-// a pixel may differ by a few levels (software rasterisers round differently), and only a small
-// share may differ more. TOLQ_BLESS=1 writes the pictures instead.
+// Each scene is drawn headless with the GLES backend and compared with tests/golden/<name>.png
+// (see GoldenImage.h; TOLQ_BLESS=1 writes the pictures instead).
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffect.h"
-#include "engine/render/ImageIO.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
@@ -24,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "golden/GoldenImage.h"
 #include "support/EngineFixture.h"
 
 using namespace Tolq::Engine;
@@ -117,31 +114,7 @@ protected:
         std::string err;
         auto shot = Renderer::CaptureScreenshot(&err);
         ASSERT_TRUE(shot) << err;
-        const fs::path golden = fs::path(TOLQ_GOLDEN_DIR) / (name + ".png");
-        const fs::path actual = fs::path(::testing::TempDir()) / (name + ".actual.png");
-        if (const char* b = std::getenv("TOLQ_BLESS"); b && std::string(b) == "1") {
-            ASSERT_TRUE(ImageIO::SavePNG(*shot, golden.string(), &err)) << err;
-            return;
-        }
-        ASSERT_TRUE(fs::exists(golden))
-            << golden << " is missing; run with TOLQ_BLESS=1 to make it";
-        auto want = Texture2D::Decode(Resources::ReadFile(golden), golden.string());
-        ASSERT_EQ(want->width(), shot->width());
-        ASSERT_EQ(want->height(), shot->height());
-        int off = 0, worst = 0;
-        for (int y = 0; y < kH; ++y)
-            for (int x = 0; x < kW; ++x) {
-                const Color32 a = want->GetPixel(x, y), b = shot->GetPixel(x, y);
-                const int d =
-                    std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-                worst = std::max(worst, d);
-                if (d > 8) ++off;
-            }
-        if (off > kW * kH / 500) {
-            ImageIO::SavePNG(*shot, actual.string());
-            FAIL() << name << ": " << off << " pixels differ by more than 8 levels (worst " << worst
-                   << "); this run's picture: " << actual;
-        }
+        TolqTest::ExpectLikeGolden(*shot, fs::path(TOLQ_GOLDEN_DIR) / (name + ".png"));
     }
 
     static inline SDL_Window* window_ = nullptr;

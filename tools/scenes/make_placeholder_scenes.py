@@ -64,6 +64,13 @@ def button(name, sprite, caption, pos, size=(360, 96), goes=None):
             "children": [label("Label", caption, 34, (0, 4), (size[0] - 20, size[1] - 10))]}
 
 
+def safe_area(children):
+    """What sits at the screen's edges goes in here: it keeps clear of notches and rounded
+    corners. Content in the middle stays on the canvas, centred like the world below it."""
+    return {"name": "SafeArea", "transform": rect((0, 0), (0, 0), (0, 0), (1, 1)),
+            "components": [{"type": "TQLayoutSafeArea"}], "children": children}
+
+
 def background():
     return [
         {"name": "Sky", "transform": rect((0, 0), (0, 0), (0, 0), (1, 1)),
@@ -104,7 +111,8 @@ def sprite_object(name, sprite, pos, scale, color=None, order=0, children=()):
 
 
 def input_demo():
-    title = label("Title", tr("InputDemo.title", "输入演示", "Input demo"), 44, (0, 500), (600, 70))
+    title = label("Title", tr("InputDemo.title", "输入演示", "Input demo"), 44, (0, -68), (600, 70))
+    title["transform"] = rect((0, -68), (440, 70), (0.5, 1), (0.5, 1))
     home = {"name": "HomeBtn", "transform": rect((56, -56), (76, 76), (0, 1), (0, 1)),
             "components": [image("round_orange"), {"type": "TQButtonScale"}, nav(scene="Welcome")],
             "children": [{"name": "Icon", "transform": rect((0, 0), (48, 48)),
@@ -181,7 +189,7 @@ def input_demo():
              "m_Target": ref("Basket", "DemoDropTarget"),
              "m_DragLayer": ref("Canvas/DragLayer", "RectTransform"),
              "m_Status": ref("Canvas/StatusCard/Status", "Text")}
-    ui = canvas(background() + [title, home, status, tap, hold, toggle, page_view, dots, hint_pages,
+    ui = canvas(background() + [safe_area([home, title]), status, tap, hold, toggle, page_view, dots, hint_pages,
                                 hint_world, bag, hint_bag, drag_layer])
     ui["components"].append(board)
     lamp = sprite_object("Lamp", "round_orange", (-1.5, -2.45, 0), 1.3,

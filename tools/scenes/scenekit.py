@@ -7,7 +7,7 @@ def camera():
 
 
 def canvas(children, extra=()):
-    """A canvas scaled from 640 x 1136 by the screen's width; extra components go on it too."""
+    """A canvas laid out on 640 x 1136; extra components go on it too."""
     return {"name": "Canvas", "transform": {"type": "RectTransform"},
             "components": [
                 {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "planeDistance": 20,
@@ -15,5 +15,8 @@ def canvas(children, extra=()):
                 {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
                  "referenceResolution": [640, 1136], "screenMatchMode": "MatchWidthOrHeight",
                  "matchWidthOrHeight": 0},
+                # Fits like the director's camera (by width on tall screens, by height on wide
+                # ones), so the reference layout always shows whole and UI meets world.
+                {"type": "TQCanvasMatch"},
                 {"type": "GraphicRaycaster"}] + list(extra),
             "children": children}

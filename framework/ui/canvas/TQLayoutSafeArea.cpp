@@ -1,5 +1,7 @@
 #include "framework/ui/canvas/TQLayoutSafeArea.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -22,12 +24,20 @@ Routine TQLayoutSafeArea::fitNextFrame() {
     const auto started = Time::frameCount();
     do co_await WaitForFrame{};
     while (Time::frameCount() == started);
-    float s = 1.0f;
+    // Canvas units per screen pixel of the canvas this rectangle is drawn on.
+    float own = 0.0f;
+    if (auto* canvas = gameObject()->GetComponentInParent<Canvas>();
+        canvas && canvas->rootCanvas()->scaleFactor() > 0)
+        own = 1.0f / canvas->rootCanvas()->scaleFactor();
+    float s = own > 0 ? own : 1.0f;  // without a director: the same units
     if (TQDirector* director = TQDirector::SP()) {
         s = director->UIScale();
-    } else if (auto* canvas = gameObject()->GetComponentInParent<Canvas>();
-               canvas && canvas->scaleFactor() > 0) {
-        s = 1.0f / canvas->rootCanvas()->scaleFactor();  // the same units, without a director
+        // A canvas scaled otherwise (no TQCanvasMatch) gets insets of the wrong size, and its UI
+        // no longer meets the world the camera shows; say so instead of fitting silently wrong.
+        if (own > 0 && std::abs(own - s) > 0.01f * s)
+            Log::Warning(Cat("TQLayoutSafeArea on \"", gameObject()->PathFrom(),
+                             "\": its canvas has ", own, " units per pixel, the screen fit ", s,
+                             "; give the canvas a TQCanvasMatch"));
     }
     Fit(s);
 }

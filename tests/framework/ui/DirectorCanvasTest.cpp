@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/director/TQDirector.h"
 #include "framework/director/TQLaunchApp.h"
+#include "framework/ui/canvas/TQCanvasMatch.h"
 #include "framework/ui/canvas/TQLayoutSafeArea.h"
 #include "framework/ui/canvas/TQUICanvas.h"
 #include "support/EngineFixture.h"
@@ -107,6 +108,28 @@ TEST_F(DirectorCanvasTest, SafeAreaUsesTheDirectorsUIScale) {
     EXPECT_NEAR(rt->offsetMin().y, 40 * s, 1e-4f);
     EXPECT_NEAR(rt->offsetMax().y, -80 * s, 1e-4f);
     EXPECT_NEAR(rt->rect().height, 1136 * (1920 * s / 1136) - 120 * s, 1e-2f);
+}
+
+TEST_F(DirectorCanvasTest, ASafeAreaOnACanvasThatFitsOtherwiseIsReported) {
+    // On a wide screen the director fits by height; a scene canvas kept matching by width
+    // scales differently unless TQCanvasMatch brings it in line.
+    Start(768, 1024);
+    for (bool matched : {false, true}) {
+        SCOPED_TRACE(matched);
+        logs_.clear();
+        GameObject* root = GameObject::CreateWith<RectTransform>("SceneCanvas");
+        root->AddComponent<Canvas>();
+        auto* scaler = root->AddComponent<CanvasScaler>();
+        scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
+        scaler->SetReferenceResolution({640, 1136});
+        scaler->SetMatchWidthOrHeight(0);
+        if (matched) root->AddComponent<TQCanvasMatch>();
+        GameObject* go = GameObject::CreateWith<RectTransform>("Safe", root);
+        go->AddComponent<TQLayoutSafeArea>();
+        Frames(3);
+        EXPECT_EQ(Logged("TQLayoutSafeArea on \"SceneCanvas/Safe\": its canvas has"), !matched);
+        GameObject::DestroyImmediate(root);
+    }
 }
 
 }  // namespace

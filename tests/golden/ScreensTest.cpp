@@ -1,0 +1,70 @@
+// Whole screens as a player meets them: the real game, headless, at a phone, a tall phone with a
+// notch and a home bar, and a tablet, in both languages. Each picture is kept at half size in
+// tests/golden/screens/<shot>_<screen>.png. A new shot is one row of kShots; after an intended
+// change of a screen, re-bless with
+//   TOLQ_BLESS=1 build/test/tests/test_golden_screens [--gtest_filter=*welcome*]
+// and look at the pictures before committing them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/GameProcess.h"
+#include "engine/core/Resources.h"
+#include "golden/GoldenImage.h"
+
+using namespace Tolq::Engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Screen {
+    const char* name;
+    const char* size;
+    const char* safeArea;  // left, top, right, bottom insets in pixels; nullptr for none
+};
+const Screen kScreens[] = {
+    {"phone", "720x1280", nullptr},
+    {"notch", "1080x2400", "0,120,0,60"},
+    {"tablet", "768x1024", nullptr},
+};
+
+struct Shot {
+    const char* name;
+    std::vector<std::string> args;
+};
+const Shot kShots[] = {
+    {"welcome_en", {"--scene", "Welcome", "--lang", "en-US"}},
+    {"welcome_zh", {"--scene", "Welcome", "--lang", "zh-CN"}},
+    {"settings_en", {"--scene", "Welcome", "--show-panel", "7", "--lang", "en-US"}},
+    {"hud_zh", {"--scene", "DemoLevel", "--show-panel", "1", "--lang", "zh-CN"}},
+};
+
+class Screens : public ::testing::TestWithParam<Shot> {};
+
+TEST_P(Screens, LookAsBlessedOnEveryScreen) {
+    const Shot& shot = GetParam();
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
+        TolqTest::TempDir data;
+        const fs::path png = data.path() / "shot.png";
+        std::vector<std::string> args{"--data-dir", data.path().string(), "--frames",
+                                      "40",         "--screenshot",       png.string(),
+                                      "--screen",   screen.size};
+        if (screen.safeArea) args.insert(args.end(), {"--safe-area", screen.safeArea});
+        args.insert(args.end(), shot.args.begin(), shot.args.end());
+        const auto run = TolqTest::RunGame(args);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(("\n" + run.output).find("\nE "), std::string::npos) << run.output;
+        auto picture = Texture2D::Decode(Resources::ReadFile(png), png.string());
+        TolqTest::ExpectLikeGolden(*TolqTest::HalfSize(*picture),
+                                   fs::path(TOLQ_GOLDEN_DIR) / "screens" /
+                                       (std::string(shot.name) + "_" + screen.name + ".png"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, Screens, ::testing::ValuesIn(kShots),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
