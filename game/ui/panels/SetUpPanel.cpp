@@ -46,6 +46,8 @@ void SetUpPanelCtrl::created() {
         b->onClick.Add(Delegate<void()>::Bind<&SetUpPanelCtrl::onClickHome>(this));
     if (TQButtonScale* b = v->HelpBtn.Get())
         b->onClick.Add(Delegate<void()>::Bind<&SetUpPanelCtrl::onClickHelp>(this));
+    if (TQButtonScale* b = v->AnswerBtn.Get())
+        b->onClick.Add(Delegate<void()>::Bind<&SetUpPanelCtrl::onClickAnswer>(this));
 }
 
 void SetUpPanelCtrl::showed() {
@@ -115,6 +117,12 @@ void SetUpPanelCtrl::onClickHelp() {
         bus->ExecuteEvent(TQUIEvent::UIShow, {Variant(EXUIConfig::GuidePanel)});
 }
 
+void SetUpPanelCtrl::onClickAnswer() {
+    // The answer panel is opened by nothing; the tip panel is the player's way to an answer.
+    if (auto* bus = TQEventManager::SP())
+        bus->ExecuteEvent(TQUIEvent::UIShow, {Variant(WordGameUIConfig::TipGuidPanel)});
+}
+
 void SetUpPanelCtrl::unbind() {
     SetUpPanel* v = m_view.Get();
     if (!v) return;
@@ -129,6 +137,8 @@ void SetUpPanelCtrl::unbind() {
         b->onClick.Remove(Delegate<void()>::Bind<&SetUpPanelCtrl::onClickHome>(this));
     if (TQButtonScale* b = v->HelpBtn.Get())
         b->onClick.Remove(Delegate<void()>::Bind<&SetUpPanelCtrl::onClickHelp>(this));
+    if (TQButtonScale* b = v->AnswerBtn.Get())
+        b->onClick.Remove(Delegate<void()>::Bind<&SetUpPanelCtrl::onClickAnswer>(this));
 }
 
 }  // namespace Game

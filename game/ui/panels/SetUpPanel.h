@@ -1,6 +1,6 @@
 #pragma once
-// The in-level settings: sound, replay, home, help. The volume reaches the music while the slider
-// moves and is saved once, when the panel closes after a change.
+// The in-level settings: sound, replay, home, help, and the way to an answer. The volume reaches
+// the music while the slider moves and is saved once, when the panel closes after a change.
 #include <cstdint>
 
 #include "engine/core/Object.h"
@@ -56,6 +56,7 @@ private:
     void onClickReplay();
     void onClickHome();
     void onClickHelp();
+    void onClickAnswer();
     void unbind();
 
     bool m_soundDirty = false;

@@ -121,10 +121,12 @@ TEST_F(SetUpPanelTest, TheSwitchMutesAndBringsTheLastVolumeBack) {
     EXPECT_EQ(audio->MusicVolume(), SetUpPanelCtrl::kUnmuteVolume);
 }
 
-TEST_F(SetUpPanelTest, HelpOpensTheGuide) {
+TEST_F(SetUpPanelTest, HelpOpensTheGuideAndAnswerTheTipPanel) {
     SetUpPanel* v = Show();
     v->HelpBtn.Get()->onClick.Invoke();
     EXPECT_TRUE(Controller<TQUIBaseCtrl>(EXUIConfig::GuidePanel)->IsShow());
+    v->AnswerBtn.Get()->onClick.Invoke();
+    EXPECT_TRUE(Controller<TQUIBaseCtrl>(WordGameUIConfig::TipGuidPanel)->IsShow());
 }
 
 TEST_F(SetUpPanelTest, GradePanelShowsWhatItIsHanded) {
