@@ -22,6 +22,7 @@
 #include "game/ui/stage/Welcome.h"
 #include "game/ui/stage/ZNStageScene.h"
 #include "game/ui/word/WordGameTool.h"
+#include "support/CountingAllocator.h"
 
 using namespace Tolq;
 using namespace Tolq::Engine;
@@ -222,6 +223,19 @@ TEST_F(StageSceneTest, OnlyTheCentredCardTakesClicks) {
     Frames(1);
     Click(first[1]);
     EXPECT_EQ(Started(), "s2");
+}
+
+TEST_F(StageSceneTest, CardPosesAllocateNothing) {
+    Load("StageScene");
+    auto cards = Cards();
+    auto glide = [&] {
+        for (float x = -300; x >= -1800; x -= 37.5f)
+            for (ChapterStageItem* card : cards) card->UpdatePosition(x);
+    };
+    glide();
+    TolqTest::AllocationCounter counter;
+    glide();
+    EXPECT_EQ(counter.Count(), 0u) << "the page view moves every card every frame";
 }
 
 TEST_F(StageSceneTest, AChapterStartsItsLastOpenLevelElseItsFirst) {
