@@ -38,6 +38,7 @@ const char* Usage() {
            "  --show-panel ID       show the panel with this id once the game is up (repeatable)\n"
            "  --script FILE         play a QA script (taps, drags, waits, expectations), then "
            "quit\n"
+           "  --stats FILE          write per-frame and start-up figures as JSON (F3 shows them)\n"
            "  --assets DIR          folder with project.json and Resources/\n"
            "  --help                this text\n";
 }
@@ -111,6 +112,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             auto v = value("--script");
             if (!v) return std::nullopt;
             o.script = *v;
+        } else if (a == "--stats") {
+            auto v = value("--stats");
+            if (!v) return std::nullopt;
+            o.stats = *v;
         } else if (a == "--scene") {
             auto v = value("--scene");
             if (!v) return std::nullopt;

@@ -19,6 +19,7 @@ struct Options {
     std::string scene;               // first scene override
     std::vector<int> showPanels;     // panel ids shown once the first scene is up (QA, screenshots)
     std::string script;              // QA script played from the first frame (app/Script.h)
+    std::string stats;               // per-frame and start-up figures as JSON (app/Stats.h)
     float step = 1.0f / 60.0f;
     bool help = false;
 };

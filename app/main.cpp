@@ -14,8 +14,10 @@
 
 #include "app/CommandLine.h"
 #include "app/Script.h"
+#include "app/Stats.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Profile.h"
 #include "engine/core/Resources.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -123,7 +125,8 @@ void HandleWindowEvent(const SDL_WindowEvent& e) {
     }
 }
 
-int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script) {
+int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
+        TolqApp::Stats& stats) {
     const fs::path assets = FindAssets(o, argv0);
     std::string firstScene = LoadProject(assets);
     if (!o.scene.empty()) firstScene = o.scene;
@@ -148,7 +151,9 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script) {
         Tolq::Log::Warning("tolq-game: no display found (SDL video driver '" + video +
                            "'): nothing will be shown; use --headless for runs without a window");
     std::string werr;
+    const double windowStart = Profile::Seconds();
     Window win = OpenWindow(o, werr);
+    stats.AddStartupPhase("window", Profile::Seconds() - windowStart);
     if (!win.window) {
         std::fprintf(stderr, "tolq-game: cannot open a window: %s\n", werr.c_str());
         SDL_Quit();
@@ -177,6 +182,7 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script) {
     int rc = 0;
     bool running = true;
     while (running && !loop.QuitRequested() && (o.frames < 0 || frame < o.frames)) {
+        stats.FrameBegin();
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
             if (e.type == SDL_QUIT)
@@ -209,6 +215,8 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script) {
         }
         loop.Frame(dt);
         if (win.gl) SDL_GL_SwapWindow(win.window);
+        stats.UpdateOverlay();
+        stats.FrameEnd();
         ++frame;
         // Panels asked for on the command line open once the boot scene has handed over.
         if (frame == 2 && Tolq::TQEventManager::SP())
@@ -217,6 +225,13 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script) {
     }
     loop.NotifyQuit();
     loop.Shutdown();
+    if (!o.stats.empty()) {
+        std::string serr;
+        if (!stats.Write(o.stats, &serr)) {
+            std::fprintf(stderr, "tolq-game: %s\n", serr.c_str());
+            rc = rc ? rc : 1;
+        }
+    }
     if (!o.screenshot.empty() && !Renderer::SaveScreenshot(o.screenshot)) rc = 1;
     Renderer::Shutdown();
     if (win.gl) SDL_GL_DeleteContext(win.gl);
@@ -228,6 +243,7 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    TolqApp::Stats stats;  // first, so start-up is measured from here
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = TolqApp::ParseCommandLine(args, error);
@@ -249,7 +265,7 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        return Run(*options, argv[0], script ? &*script : nullptr);
+        return Run(*options, argv[0], script ? &*script : nullptr, stats);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tolq-game: %s\n", e.what());
         return 1;

@@ -51,6 +51,20 @@ void BM_Publish_TQEventManager(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// The same publication through a tag interned once (no hashing of the text).
+void BM_Publish_TQEventManagerTag(benchmark::State& state) {
+    TQEventManager bus;
+    const TQEventTag tag(kTag);
+    std::vector<Sink> sinks(static_cast<std::size_t>(state.range(0)));
+    for (Sink& s : sinks) bus.AddEvent(kTag, TQEventHandler::Bind<&Sink::On>(&s), &s);
+    for (Sink& s : sinks) bus.AddEvent("Other", TQEventHandler::Bind<&Sink::On>(&s), &s);
+    for (auto _ : state) {
+        bus.ExecuteEvent(tag, Args(kArgs));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void BM_Publish_Signals2(benchmark::State& state) {
     boost::signals2::signal<void(std::string_view, Args)> signal;
     std::vector<Sink> sinks(static_cast<std::size_t>(state.range(0)));
@@ -149,6 +163,7 @@ void BM_Churn_Signals2(benchmark::State& state) {
 
 BENCHMARK(BM_Publish_RawLoop)->Arg(1)->Arg(10)->Arg(1000);
 BENCHMARK(BM_Publish_TQEventManager)->Arg(1)->Arg(10)->Arg(1000);
+BENCHMARK(BM_Publish_TQEventManagerTag)->Arg(1)->Arg(10)->Arg(1000);
 BENCHMARK(BM_Publish_Signals2)->Arg(1)->Arg(10)->Arg(1000);
 BENCHMARK(BM_Pass_RawLoop)->Arg(10)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_Pass_Entries)->Arg(10)->Arg(1000)->Arg(10000);

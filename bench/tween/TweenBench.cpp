@@ -2,7 +2,6 @@
 // all looping) against a raw loop that writes the same transforms with the same easing, and
 // against the usual alternative: heap-allocated tween objects with virtual steps and
 // std::function setters. Counter "allocs/frame": heap allocations made by one frame.
-#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -11,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "app/alloc/CountingNew.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -21,43 +21,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/Tween.h"
-
-namespace {
-std::atomic<std::size_t> g_allocs{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    return std::malloc(n ? n : 1);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
 
 using namespace Tolq::Engine;
 
@@ -116,10 +79,11 @@ void BM_TweenMoves(benchmark::State& state) {
     auto ts = Objects(kTweens);
     for (Transform* t : ts) Tweens::LocalMove(t, {1, 2, 0}, 0.5f).SetLoops(-1);
     Tweens::Step(kDt, kDt);
-    const std::size_t before = g_allocs.load();
+    const std::size_t before = Tolq::ThreadAllocations();
     for (auto _ : state) Tweens::Step(kDt, kDt);
-    state.counters["allocs/frame"] = benchmark::Counter(
-        static_cast<double>(g_allocs.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(Tolq::ThreadAllocations() - before) /
+                           static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_TweenMoves);
 
@@ -127,10 +91,11 @@ void BM_TweenMixed(benchmark::State& state) {
     auto ts = Objects(kTweens);
     MakeMixed(ts);
     Tweens::Step(kDt, kDt);
-    const std::size_t before = g_allocs.load();
+    const std::size_t before = Tolq::ThreadAllocations();
     for (auto _ : state) Tweens::Step(kDt, kDt);
-    state.counters["allocs/frame"] = benchmark::Counter(
-        static_cast<double>(g_allocs.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(Tolq::ThreadAllocations() - before) /
+                           static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_TweenMixed);
 
@@ -170,7 +135,9 @@ void RunNaiveMoves(benchmark::State& state) {
     for (auto _ : state)
         for (auto& tw : tweens) tw->Step(kDt);
 }
-void BM_NaiveMoves(benchmark::State& state) { RunNaiveMoves<NaiveMove>(state); }
+void BM_NaiveMoves(benchmark::State& state) {
+    RunNaiveMoves<NaiveMove>(state);
+}
 BENCHMARK(BM_NaiveMoves);
 
 // The same, with the check our tweens make every step: is the target still there?
@@ -180,7 +147,9 @@ struct NaiveCheckedMove : NaiveMove {
         if (Transform* t = target.Get(); t && !t->IsDestroying()) NaiveMove::Step(dt);
     }
 };
-void BM_NaiveCheckedMoves(benchmark::State& state) { RunNaiveMoves<NaiveCheckedMove>(state); }
+void BM_NaiveCheckedMoves(benchmark::State& state) {
+    RunNaiveMoves<NaiveCheckedMove>(state);
+}
 BENCHMARK(BM_NaiveCheckedMoves);
 
 // Making and finishing 200 tweens a frame: the pool reuses its records.
@@ -188,13 +157,14 @@ void BM_TweenChurn(benchmark::State& state) {
     auto ts = Objects(kTweens);
     for (Transform* t : ts) Tweens::LocalMove(t, {1, 0, 0}, 0.1f);
     Tweens::KillAll();
-    const std::size_t before = g_allocs.load();
+    const std::size_t before = Tolq::ThreadAllocations();
     for (auto _ : state) {
         for (Transform* t : ts) Tweens::LocalMove(t, {1, 0, 0}, 0.0f);
         Tweens::Step(kDt, kDt);
     }
-    state.counters["allocs/frame"] = benchmark::Counter(
-        static_cast<double>(g_allocs.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(Tolq::ThreadAllocations() - before) /
+                           static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_TweenChurn);
 
@@ -203,10 +173,11 @@ void BM_EngineFrame(benchmark::State& state) {
     auto ts = Objects(kTweens);
     if (state.range(0)) MakeMixed(ts);
     EngineLoop::Get().Frame(kDt);
-    const std::size_t before = g_allocs.load();
+    const std::size_t before = Tolq::ThreadAllocations();
     for (auto _ : state) EngineLoop::Get().Frame(kDt);
-    state.counters["allocs/frame"] = benchmark::Counter(
-        static_cast<double>(g_allocs.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(Tolq::ThreadAllocations() - before) /
+                           static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_EngineFrame)->Arg(0)->Arg(1);
 
@@ -228,10 +199,11 @@ void BM_Animators(benchmark::State& state) {
         a->Play("Bounce");
     }
     Animator::AdvanceAll(kDt, kDt);
-    const std::size_t before = g_allocs.load();
+    const std::size_t before = Tolq::ThreadAllocations();
     for (auto _ : state) Animator::AdvanceAll(kDt, kDt);
-    state.counters["allocs/frame"] = benchmark::Counter(
-        static_cast<double>(g_allocs.load() - before) / static_cast<double>(state.iterations()));
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(Tolq::ThreadAllocations() - before) /
+                           static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_Animators);
 

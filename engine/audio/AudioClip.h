@@ -1,6 +1,8 @@
 #pragma once
 // Sound clips: an .ogg or .wav resource decoded once, through SDL2_mixer, into the output
-// device's sample format and kept in memory for the run (resources are cached). A clip is an
+// device's sample format and kept in memory for the run (resources are cached). Long clips
+// (files over kStreamBytes, the music) are not decoded up front: they stream while they play, so
+// loading them costs no frame time; only one streamed clip plays at a time. A clip is an
 // Object, so state-machine object variables and message arguments can carry one; holders that
 // need to keep it alive take shared_from_this().
 #include <array>
@@ -13,12 +15,14 @@
 #include "engine/core/Variant.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace Tolq::Engine {
 
 class AudioClip final : public Object, public std::enable_shared_from_this<AudioClip> {
 public:
     static constexpr std::array<std::string_view, 2> kExtensions{".ogg", ".wav"};
+    static constexpr std::uintmax_t kStreamBytes = 64 * 1024;
     // Throws std::runtime_error naming the file when it cannot be decoded.
     static std::shared_ptr<AudioClip> LoadFromFile(const std::string& path,
                                                    const std::filesystem::path& file);
@@ -44,14 +48,18 @@ public:
     // Sample frames of the decoded data.
     std::int64_t samples() const { return frames_; }
 
-    // Backend data: the decoded chunk, in the device's format.
+    // Backend data: the decoded chunk, in the device's format; or, for a streamed clip, the
+    // open stream.
     Mix_Chunk* chunk() const { return chunk_; }
+    _Mix_Music* music() const { return music_; }
+    bool streamed() const { return music_ != nullptr; }
 
 private:
     AudioClip() = default;
 
     std::string name_, path_;
     Mix_Chunk* chunk_ = nullptr;
+    _Mix_Music* music_ = nullptr;
     float length_ = 0;
     int frequency_ = 0, channels_ = 0;
     std::int64_t frames_ = 0;

@@ -1,3 +1,4 @@
+#include "engine/core/Profile.h"
 #include "engine/audio/SdlAudioDevice.h"
 
 #include <SDL.h>
@@ -39,6 +40,7 @@ bool TryOpen(std::string& error) {
 bool SdlAudioDevice::Open(std::string* error) {
     DeviceState& s = S();
     if (!s.tried) {
+        Profile::Scope profile("audio");
         s.tried = true;
         std::string first;
         s.open = TryOpen(first);

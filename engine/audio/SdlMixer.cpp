@@ -39,17 +39,46 @@ SdlMixer::SdlMixer() {
 
 SdlMixer::~SdlMixer() {
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
 }
 
 double SdlMixer::Elapsed(const Channel& c) const {
     return (c.paused ? c.pausedAt : Time::realtimeSinceStartup()) - c.startedAt;
 }
 
-const SdlMixer::Channel* SdlMixer::Find(VoiceId voice) const {
+// Voices carry (token << 32) | (channel + 1); the music stream is channel -1.
+const SdlMixer::Channel* SdlMixer::Find(VoiceId voice, bool* isMusic) const {
     const int i = ChannelOf(voice);
+    if (isMusic) *isMusic = i == -1;
+    if (voice != 0 && i == -1)
+        return music_.token != 0 && music_.token == TokenOf(voice) ? &music_ : nullptr;
     if (voice == 0 || i < 0 || i >= static_cast<int>(channels_.size())) return nullptr;
     const Channel& c = channels_[static_cast<std::size_t>(i)];
     return c.token != 0 && c.token == TokenOf(voice) ? &c : nullptr;
+}
+
+bool SdlMixer::Sounding(const Channel& c, bool isMusic, int channel) const {
+    const bool mixing = isMusic ? Mix_PlayingMusic() != 0 : Mix_Playing(channel) != 0;
+    return mixing || (!c.loop && Elapsed(c) < c.length);
+}
+
+VoiceId SdlMixer::PlayMusic(const AudioClip& clip, bool loop, float volume) {
+    if (music_.token != 0 && Sounding(music_, true, -1))
+        Log::Warning(Cat("Audio: '", clip.ResourcePath(),
+                         "' streams in place of the stream already playing"));
+    Mix_VolumeMusic(MixVolume(volume));
+    if (Mix_PlayMusic(clip.music(), loop ? -1 : 1) < 0) {
+        Log::Warning(Cat("Audio: cannot play '", clip.ResourcePath(), "': ", Mix_GetError()));
+        music_.token = 0;
+        return 0;
+    }
+    music_.token = nextToken_++;
+    if (nextToken_ == 0) nextToken_ = 1;
+    music_.loop = loop;
+    music_.paused = false;
+    music_.length = clip.length();
+    music_.startedAt = Time::realtimeSinceStartup();
+    return static_cast<VoiceId>(music_.token) << 32;
 }
 
 bool SdlMixer::Busy(int i) const {
@@ -59,7 +88,9 @@ bool SdlMixer::Busy(int i) const {
 }
 
 VoiceId SdlMixer::Play(const AudioClip& clip, bool loop, float volume) {
-    if (!clip.chunk() || clip.length() <= 0) return 0;
+    if (clip.length() <= 0) return 0;
+    if (clip.streamed()) return PlayMusic(clip, loop, volume);
+    if (!clip.chunk()) return 0;
     int free = -1;
     for (int i = 0; i < static_cast<int>(channels_.size()) && free < 0; ++i)
         if (!Busy(i)) free = i;
@@ -85,34 +116,51 @@ VoiceId SdlMixer::Play(const AudioClip& clip, bool loop, float volume) {
 }
 
 void SdlMixer::Stop(VoiceId voice) {
-    if (Channel* c = Find(voice)) {
-        Mix_HaltChannel(ChannelOf(voice));
+    bool music = false;
+    if (Channel* c = Find(voice, &music)) {
+        if (music)
+            Mix_HaltMusic();
+        else
+            Mix_HaltChannel(ChannelOf(voice));
         c->token = 0;
     }
 }
 
 void SdlMixer::SetPaused(VoiceId voice, bool paused) {
-    Channel* c = Find(voice);
+    bool music = false;
+    Channel* c = Find(voice, &music);
     if (!c || c->paused == paused) return;
     const double now = Time::realtimeSinceStartup();
     if (paused) {
-        Mix_Pause(ChannelOf(voice));
+        if (music)
+            Mix_PauseMusic();
+        else
+            Mix_Pause(ChannelOf(voice));
         c->pausedAt = now;
     } else {
-        Mix_Resume(ChannelOf(voice));
+        if (music)
+            Mix_ResumeMusic();
+        else
+            Mix_Resume(ChannelOf(voice));
         c->startedAt += now - c->pausedAt;
     }
     c->paused = paused;
 }
 
 void SdlMixer::SetVolume(VoiceId voice, float volume) {
-    if (Find(voice)) Mix_Volume(ChannelOf(voice), MixVolume(volume));
+    bool music = false;
+    if (!Find(voice, &music)) return;
+    if (music)
+        Mix_VolumeMusic(MixVolume(volume));
+    else
+        Mix_Volume(ChannelOf(voice), MixVolume(volume));
 }
 
 bool SdlMixer::IsPlaying(VoiceId voice) const {
-    const Channel* c = Find(voice);
+    bool music = false;
+    const Channel* c = Find(voice, &music);
     if (!c || c->paused) return false;
-    return Mix_Playing(ChannelOf(voice)) != 0 || (!c->loop && Elapsed(*c) < c->length);
+    return Sounding(*c, music, ChannelOf(voice));
 }
 
 float SdlMixer::Time(VoiceId voice) const {

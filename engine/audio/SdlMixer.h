@@ -1,5 +1,7 @@
 #pragma once
-// The real output: one SDL2_mixer channel per voice. Channels grow when all are busy. A voice
+// The real output: one SDL2_mixer channel per voice (streamed clips play on the one music
+// stream, a voice of its own; a second streamed voice replaces the first). Channels grow when all
+// are busy. A voice
 // counts as playing until the mixer has played its last sample and, for a one-shot, at least the
 // clip's length of real time has passed, so a sound never reads as finished early because the
 // device mixes a buffer ahead.
@@ -34,14 +36,18 @@ private:
         double length = 0;
         double startedAt = 0, pausedAt = 0;  // real time, seconds
     };
-    const Channel* Find(VoiceId voice) const;
-    Channel* Find(VoiceId voice) {
-        return const_cast<Channel*>(static_cast<const SdlMixer*>(this)->Find(voice));
+    // The channel record of a voice; for the music stream, isMusic is set.
+    const Channel* Find(VoiceId voice, bool* isMusic = nullptr) const;
+    Channel* Find(VoiceId voice, bool* isMusic = nullptr) {
+        return const_cast<Channel*>(static_cast<const SdlMixer*>(this)->Find(voice, isMusic));
     }
+    VoiceId PlayMusic(const AudioClip& clip, bool loop, float volume);
+    bool Sounding(const Channel& c, bool isMusic, int channel) const;
     bool Busy(int channel) const;
     double Elapsed(const Channel& c) const;
 
     std::vector<Channel> channels_;
+    Channel music_;
     std::uint32_t nextToken_ = 1;
 };
 

@@ -52,13 +52,13 @@ void EngineLoop::RemovePhase(FramePhase phase, Delegate<void()> hook) {
     list.erase(std::remove(list.begin(), list.end(), hook), list.end());
 }
 
-void EngineLoop::Startup(const std::string& firstScene) {
-    if (started_) return;
+bool EngineLoop::Startup(const std::string& firstScene) {
+    if (started_) return true;
     started_ = true;
     updatables_.reserve(1024);
     startQueue_.reserve(256);
     for (StartupHook h : Hooks()) h();
-    if (!firstScene.empty()) SceneManager::LoadSceneImmediate(firstScene);
+    return firstScene.empty() || SceneManager::LoadSceneImmediate(firstScene);
 }
 
 void EngineLoop::Register(Component* c) {

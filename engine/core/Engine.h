@@ -27,8 +27,8 @@ public:
     void AddPhase(FramePhase phase, Delegate<void()> hook);
     void RemovePhase(FramePhase phase, Delegate<void()> hook);
 
-    // Calls the start-up hooks once each, then loads the first scene.
-    void Startup(const std::string& firstScene);
+    // Calls the start-up hooks once each, then loads the first scene; false when it did not load.
+    bool Startup(const std::string& firstScene);
     bool Started() const { return started_; }
     // One frame with the given unscaled delta time in seconds.
     void Frame(float unscaledDelta);

@@ -36,6 +36,7 @@ struct State {
     std::unique_ptr<SceneRecord> kept = std::make_unique<SceneRecord>();
     std::string pending;
     bool hasPending = false;
+    bool recovering = false;  // reloading the last good scene after a failed load
     int nextHandle = 2;
     Multicast<void(const Scene&, const Scene&)> changed;
     State() {
@@ -83,24 +84,52 @@ Multicast<void(const Scene&, const Scene&)>& SceneManager::activeSceneChanged() 
 SceneRecord& SceneManager::Active() { return *S().active; }
 SceneRecord& SceneManager::Kept() { return *S().kept; }
 
-void SceneManager::LoadSceneImmediate(const std::string& name) {
+bool SceneManager::LoadSceneImmediate(const std::string& name) {
     auto& s = S();
     if (!SceneExists(name)) {
         Log::Error(Cat("LoadScene: no scene named '", name, "' (no builder and no Scenes/", name, ".scene.json)"));
-        return;
+        return false;
     }
-    // Unload: every root of the active scene goes, with its hooks.
-    while (!s.active->roots.empty()) ComponentLifecycle::DestroyGameObjectNow(s.active->roots.back().get());
-    ComponentLifecycle::FlushDestroyed();
+    // A scene file that cannot be read or parsed is refused before the current scene goes.
+    const auto builder = s.builders.find(name);
+    const std::string file = "Scenes/" + name + ".scene.json";
+    Json doc;
+    if (builder == s.builders.end()) {
+        try {
+            doc = SceneData::Parse(Resources::ReadFile(*Resources::Find("Scenes/" + name, {".scene.json"})), file);
+        } catch (const std::exception& e) {
+            Log::Error(Cat("LoadScene '", name, "': ", e.what(), "; staying on '", s.active->scene.name, "'"));
+            return false;
+        }
+    }
+    unloadActive();
     const Scene previous = s.active->scene;
     s.active->scene = {s.nextHandle++, name};
     try {
-        if (auto it = s.builders.find(name); it != s.builders.end()) it->second();
-        else SceneData::LoadSceneResource(name);
+        if (builder != s.builders.end()) builder->second();
+        else SceneData::BuildScene(doc, file);
     } catch (const std::exception& e) {
-        Log::Error(Cat("LoadScene '", name, "': ", e.what()));
+        // Nothing half-built stays on screen: back to the last good scene, built afresh.
+        unloadActive();
+        s.active->scene = previous;
+        const bool back = !previous.name.empty() && previous.name != name && !s.recovering;
+        Log::Error(Cat("LoadScene '", name, "': ", e.what(), back ? Cat("; back to '", previous.name, "'") : std::string()));
+        if (back) {
+            s.recovering = true;
+            LoadSceneImmediate(previous.name);
+            s.recovering = false;
+        }
+        return false;
     }
     s.changed.Invoke(previous, s.active->scene);
+    return true;
+}
+
+// Every root of the active scene goes, with its hooks.
+void SceneManager::unloadActive() {
+    auto& s = S();
+    while (!s.active->roots.empty()) ComponentLifecycle::DestroyGameObjectNow(s.active->roots.back().get());
+    ComponentLifecycle::FlushDestroyed();
 }
 
 void SceneManager::ApplyPendingLoad() {

@@ -40,8 +40,10 @@ public:
 
     // Replaces every loaded scene (kept objects stay) after the current frame.
     static void LoadScene(std::string name);
-    // Loads now; for start-up and tools.
-    static void LoadSceneImmediate(const std::string& name);
+    // Loads now; for start-up and tools. A scene that is missing or does not parse leaves the
+    // current one in place; one that fails while building is removed and the previous scene is
+    // loaded again. False when the named scene did not load.
+    static bool LoadSceneImmediate(const std::string& name);
     static bool LoadPending();
     static const std::string& PendingScene();
 
@@ -57,6 +59,9 @@ public:
     static SceneRecord& Kept();
     static void ApplyPendingLoad();
     static void ResetForTests();
+
+private:
+    static void unloadActive();
 };
 
 }  // namespace Tolq::Engine

@@ -46,6 +46,7 @@ const Json* Member(const Json& j, const char* name) {
 }
 
 void ReadFields(Component* c, const TypeInfo& info, const Json& j, LoadContext& ctx) {
+    ctx.component = &j;
     for (auto it = j.begin(); it != j.end(); ++it) {
         if (it.key() == "type") continue;
         if (it.key() == "enabled") {
@@ -63,6 +64,7 @@ void ReadFields(Component* c, const TypeInfo& info, const Json& j, LoadContext& 
         f->read(c, it.value(), ctx);
     }
     ctx.field.clear();
+    ctx.component = nullptr;
 }
 
 std::unique_ptr<Component> MakeComponent(const Json& j, LoadContext& ctx, const TypeInfo*& info) {

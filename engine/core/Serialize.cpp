@@ -40,11 +40,11 @@ void ParseRef(const Json& j, LoadContext& ctx, std::string& path, std::string& c
 }
 
 Object* ResolveRef(const RefResolver& r, const std::string& path, const std::string& component,
-                   const std::string& file, const std::string& objectPath, const std::string& field,
+                   const std::string& file, const std::string& objectPath, const std::string& where,
                    bool wantGameObject) {
     GameObject* go = r.FindObject(path);
     auto fail = [&](const std::string& what) -> Object* {
-        throw SceneDataError(file + ": object '" + objectPath + "', field '" + field + "': " + what);
+        throw SceneDataError(file + ": object '" + objectPath + "'" + where + ": " + what);
     };
     if (!go) return fail("no object at '" + path + "'");
     if (wantGameObject && component.empty()) return go;

@@ -38,6 +38,7 @@ struct LoadContext {
     std::string file;        // resource or file path, for messages
     std::string objectPath;  // path of the object being read
     std::string field;       // field being read
+    const Json* component = nullptr;  // the component whose fields are read, for sibling fields
     std::vector<std::function<void(const RefResolver&)>> fixups;  // run once the tree exists
 
     [[noreturn]] void Fail(const std::string& what) const;
@@ -159,8 +160,9 @@ struct FieldCodec<std::vector<T>> {
 // References to objects and components of the same file: {"ref": "Box/Btn", "component": "Type"}.
 // null or a missing member is an empty reference.
 namespace detail {
+// where: what is being read inside the object (", field 'target'"), for messages.
 Object* ResolveRef(const RefResolver& r, const std::string& path, const std::string& component,
-                   const std::string& file, const std::string& objectPath, const std::string& field,
+                   const std::string& file, const std::string& objectPath, const std::string& where,
                    bool wantGameObject);
 Json WriteRef(const Object* target, SaveContext& sc);
 // The object's components when o is a GameObject, else o itself.
@@ -178,9 +180,10 @@ struct FieldCodec<ObjectRef<T>> {
         detail::ParseRef(j, ctx, path, component, id);
         ctx.fixups.push_back([&v, path, component, id, file = ctx.file, obj = ctx.objectPath,
                               field = ctx.field](const RefResolver& r) {
-            Object* o = id ? r.FindById(id)
-                           : detail::ResolveRef(r, path, component, file, obj, field,
-                                                std::is_same_v<T, GameObject>);
+            Object* o =
+                id ? r.FindById(id)
+                   : detail::ResolveRef(r, path, component, file, obj, ", field '" + field + "'",
+                                        std::is_same_v<T, GameObject>);
             T* t = dynamic_cast<T*>(o);
             if (o && !t) {
                 std::vector<Object*> cands;

@@ -118,8 +118,10 @@ bool Fsm::SetState(std::string_view name) {
 
 bool Fsm::Event(std::string_view name) {
     if (active_ < 0 && pending_ < 0) return false;
-    if (exiting_ || SwitchRequested()) {
+    // Behind events already waiting, so they keep their order.
+    if (exiting_ || SwitchRequested() || queueSize_ > 0) {
         Queue(name);
+        Pump();
         return true;
     }
     Deliver(name);
@@ -170,10 +172,13 @@ void Fsm::Pump() {
         }
         if (pending_ >= 0) {
             if (switchesThisFrame_ >= kMaxSwitchesPerFrame) {
-                if (switchesThisFrame_++ == kMaxSwitchesPerFrame)
+                // Once per machine: a loop that never ends would say the same every frame.
+                if (!loopReported_) {
+                    loopReported_ = true;
                     Log::Error(Cat(Describe(), ": more than ", kMaxSwitchesPerFrame,
                                    " state switches in one frame (a loop through '",
                                    ActiveStateName(), "'?); going on next frame"));
+                }
                 return;
             }
             ++switchesThisFrame_;
@@ -189,6 +194,11 @@ void Fsm::Pump() {
             --queueSize_;
             if (active_ >= 0) Deliver(scratch_);
             continue;
+        }
+        // FINISHED of a state entered while events waited comes once they are handled.
+        if (active_ >= 0 && !states_[static_cast<std::size_t>(active_)].finishedRaised) {
+            CheckFinished();
+            if (SwitchRequested()) continue;
         }
         return;
     }
@@ -231,7 +241,7 @@ void Fsm::EnterState(int index) {
 }
 
 void Fsm::CheckFinished() {
-    if (active_ < 0) return;
+    if (active_ < 0 || queueSize_ > 0) return;
     RunState& rs = states_[static_cast<std::size_t>(active_)];
     if (rs.finishedRaised || rs.entered < rs.actions.size()) return;
     for (auto& a : rs.actions)

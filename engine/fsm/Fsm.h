@@ -6,7 +6,8 @@
 // state's transitions and then the global transitions are looked up. A switch requested from
 // inside an action's hook waits until that hook returns; entering a state stops at the first
 // action that requests a switch. Events that arrive while a switch is pending are handled in
-// the state the switch leads to.
+// the state the switch leads to, once its actions have started and before anything that state
+// sends on entry or its FINISHED.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -93,6 +94,7 @@ private:
     bool stopRequested_ = false;
     bool exiting_ = false;
     bool setUp_ = false;
+    bool loopReported_ = false;
     int busy_ = 0;
     std::uint64_t enters_ = 0;
     std::int64_t budgetFrame_ = -1;

@@ -134,13 +134,13 @@ void ReadFsmRef(const Json& j, FsmLoadContext& ctx, bool wantGameObject,
     if (!ctx.allowRefs || !ctx.base)
         ctx.Fail(
             "references to scene objects need the definition to sit in a scene or prefab file");
-    const std::string file = ctx.base->file, obj = ctx.base->objectPath, where = ctx.Where();
+    const std::string file = ctx.base->file, obj = ctx.base->objectPath, where = ": " + ctx.Where();
     ctx.base->fixups.push_back([=](const RefResolver& r) {
         Object* o =
             id ? r.FindById(id) : ResolveRef(r, path, component, file, obj, where, wantGameObject);
         if (!o) return;  // an outside object that is gone: an empty value
         if (!accepts(o))
-            throw SceneDataError(file + ": object '" + obj + "': " + where + ": '" + path +
+            throw SceneDataError(file + ": object '" + obj + "'" + where + ": '" + path +
                                  "' is not a " + typeName);
         assign(o);
     });

@@ -90,6 +90,13 @@ void FsmDefinition::Finalize() {
     FsmLoadContext ctx;
     ctx.base = &base;
     ctx.machine = name_;
+    Finalize(ctx);
+}
+
+void FsmDefinition::Finalize(FsmLoadContext& ctx) {
+    ctx.state.clear();
+    ctx.action = -1;
+    ctx.param.clear();
     if (states_.empty()) {
         finalized_ = true;
         return;
@@ -306,15 +313,19 @@ Json WriteFsmVariables(const FsmVariables& vars, SaveContext& sc) {
     return out;
 }
 
-std::shared_ptr<FsmDefinition> FsmDefinition::Read(const Json& j, LoadContext& base,
-                                                   bool allowRefs) {
+std::shared_ptr<FsmDefinition> FsmDefinition::Read(const Json& j, LoadContext& base, bool allowRefs,
+                                                   std::string_view machineName) {
     FsmLoadContext ctx;
     ctx.base = &base;
     ctx.allowRefs = allowRefs;
-    ctx.machine = "FSM";
+    ctx.machine = machineName.empty() ? std::string("FSM") : std::string(machineName);
     if (!j.is_object()) ctx.Fail("a definition must be a JSON object");
-    if (const Json* n = Member(j, "name")) ctx.machine = ReadName(*n, ctx, "\"name\"");
-    auto def = std::make_shared<FsmDefinition>(ctx.machine, base.file);
+    std::string name = "FSM";
+    if (const Json* n = Member(j, "name")) {
+        name = ReadName(*n, ctx, "\"name\"");
+        if (machineName.empty()) ctx.machine = name;
+    }
+    auto def = std::make_shared<FsmDefinition>(name, base.file);
     OnlyMembers(j, {"name", "startState", "events", "variables", "globalTransitions", "states"},
                 ctx, "a definition");
     if (const Json* s = Member(j, "startState"))
@@ -352,8 +363,7 @@ std::shared_ptr<FsmDefinition> FsmDefinition::Read(const Json& j, LoadContext& b
                 ReadTransitions(*tr, st.transitions_, ctx, "transitions");
         }
     }
-    ctx.state.clear();
-    def->Finalize();
+    def->Finalize(ctx);
     return def;
 }
 

@@ -84,7 +84,9 @@ public:
 
     // JSON. Read checks everything Finalize checks; references to scene objects need a scene
     // or prefab file (allowRefs), whose loader resolves them once the tree exists.
-    static std::shared_ptr<FsmDefinition> Read(const Json& j, LoadContext& ctx, bool allowRefs);
+    // machineName: what messages call the machine (a component's own name), else its "name".
+    static std::shared_ptr<FsmDefinition> Read(const Json& j, LoadContext& ctx, bool allowRefs,
+                                               std::string_view machineName = {});
     // A definition in JSON text of its own (tests, tools); file names the source in messages.
     static std::shared_ptr<FsmDefinition> Parse(std::string_view text, const std::string& file);
     Json Write(SaveContext& sc) const;
@@ -96,6 +98,8 @@ public:
     static std::shared_ptr<const FsmDefinition> LoadResource(const std::string& path);
 
 private:
+    void Finalize(FsmLoadContext& ctx);
+
     std::string name_;
     std::string source_;
     std::string resourcePath_;

@@ -1,5 +1,7 @@
 #include "engine/fsm/StateMachine.h"
 
+#include <utility>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -46,6 +48,7 @@ void StateMachine::SetDefinition(std::shared_ptr<const FsmDefinition> def) {
     if (m_runtime) m_runtime->Stop();
     m_runtime.reset();
     m_initialized = false;
+    m_stateOnEnable.clear();
     m_fsm.def = std::move(def);
     if (restart && isActiveAndEnabled()) StartMachine();
 }
@@ -77,12 +80,19 @@ void StateMachine::StartMachine() {
 }
 
 void StateMachine::SetState(std::string_view stateName) {
-    if (!m_initialized) {
-        if (m_fsm.def && m_fsm.def->FindState(stateName) < 0)
+    const bool running = m_initialized && isActiveAndEnabled();
+    if (!running) {
+        if (m_fsm.def && m_fsm.def->FindState(stateName) < 0) {
             Log::Error(Cat(gameObject() ? gameObject()->PathFrom() : std::string(),
                            ": state machine '", FsmName(), "' has no state '", stateName, "'"));
-        else
+            return;
+        }
+        // Nothing runs while switched off: a paused machine switches when it is switched on,
+        // one that restarts on enable starts over in its start state instead.
+        if (!m_initialized)
             m_startState.assign(stateName);
+        else if (!m_restartOnEnable)
+            m_stateOnEnable.assign(stateName);
         return;
     }
     if (m_runtime) m_runtime->SetState(stateName);
@@ -169,8 +179,14 @@ void StateMachine::Start() {
 
 void StateMachine::OnEnable() {
     Register();
-    if (m_initialized && m_restartOnEnable && m_runtime && !m_runtime->InState())
-        m_runtime->Start(StartState());
+    if (!m_initialized || !m_runtime) return;
+    if (m_restartOnEnable) {
+        m_stateOnEnable.clear();
+        if (!m_runtime->InState()) m_runtime->Start(StartState());
+    } else if (!m_stateOnEnable.empty()) {
+        const std::string to = std::exchange(m_stateOnEnable, {});
+        m_runtime->SetState(to);
+    }
 }
 
 void StateMachine::Update() {
@@ -202,7 +218,12 @@ void FieldCodec<StateMachine::DefinitionField>::Read(const Json& j,
         return;
     }
     if (!j.is_object()) ctx.Fail("expected a definition {...} or a resource path \"Fsm/Name\"");
-    v.def = FsmDefinition::Read(j, ctx, true);
+    // Messages call the machine by the name the scene gives it.
+    std::string name;
+    if (ctx.component)
+        if (auto n = ctx.component->find("fsmName"); n != ctx.component->end() && n->is_string())
+            name = n->get<std::string>();
+    v.def = FsmDefinition::Read(j, ctx, true, name);
 }
 
 Json FieldCodec<StateMachine::DefinitionField>::Write(const StateMachine::DefinitionField& v,

@@ -38,7 +38,9 @@ public:
     void SetStartState(std::string name) { m_startState = std::move(name); }
     // "" when in no state.
     const std::string& ActiveStateName() const;
-    // Switches now when initialised; before that it sets the start state.
+    // Switches now when running; before start it sets the start state. While switched off it
+    // runs nothing: a paused machine (no restartOnEnable) switches when switched on again, one
+    // that restarts on enable drops the switch.
     void SetState(std::string_view stateName);
     // Ignored unless the component is active and enabled and the machine is in a state.
     void SendEvent(std::string_view eventName);
@@ -83,6 +85,7 @@ private:
     bool m_restartOnEnable = true;
     DefinitionField m_fsm;
     std::string m_startState;
+    std::string m_stateOnEnable;  // a switch asked while a paused machine was switched off
     std::unique_ptr<Fsm> m_runtime;
     bool m_initialized = false;
     int m_registryIndex = -1;

@@ -11,7 +11,18 @@ namespace Tolq::Engine {
 
 namespace {
 constexpr float kDoubleClickSeconds = 0.3f;
+
+// The record lets go of its press and its drag; a drag in progress gets its end.
+void letGo(PointerEventData& data) {
+    data.SetEligibleForClick(false);
+    data.SetPointerPress(nullptr);
+    data.SetRawPointerPress(nullptr);
+    if (data.pointerDrag() && data.dragging())
+        ExecuteEvents::Execute(data.pointerDrag(), data, ExecuteEvents::endDragHandler);
+    data.SetDragging(false);
+    data.SetPointerDrag(nullptr);
 }
+}  // namespace
 
 bool StandaloneInputModule::ShouldIgnoreEventsOnNoFocus() const {
 #if defined(__ANDROID__)
@@ -65,6 +76,20 @@ void StandaloneInputModule::ClearSelection() {
     ForEachPointer([this](PointerEventData& p) { HandlePointerExitAndEnter(p, nullptr); });
     ClearAllPointerData();
     if (EventSystem* es = eventSystem()) es->SetSelectedGameObject(nullptr, &data);
+}
+
+void StandaloneInputModule::OnApplicationFocus(bool focused) {
+    if (!focused) ReleaseHeldPointers();
+}
+
+void StandaloneInputModule::ReleaseHeldPointers() {
+    ForEachPointer([](PointerEventData& data) {
+        // Cut short, not completed: no click and no drop.
+        ExecuteEvents::Execute(data.pointerPress(), data, ExecuteEvents::pointerUpHandler);
+        letGo(data);
+    });
+    ForEachPointer([this](PointerEventData& p) { HandlePointerExitAndEnter(p, nullptr); });
+    ClearAllPointerData();
 }
 
 void StandaloneInputModule::Process() {
@@ -223,13 +248,7 @@ void StandaloneInputModule::ReleaseStep(PointerEventData& data, GameObject* curr
     } else if (data.pointerDrag() && data.dragging()) {
         ExecuteEvents::ExecuteHierarchy(currentOverGo, data, ExecuteEvents::dropHandler);
     }
-    data.SetEligibleForClick(false);
-    data.SetPointerPress(nullptr);
-    data.SetRawPointerPress(nullptr);
-    if (data.pointerDrag() && data.dragging())
-        ExecuteEvents::Execute(data.pointerDrag(), data, ExecuteEvents::endDragHandler);
-    data.SetDragging(false);
-    data.SetPointerDrag(nullptr);
+    letGo(data);
 }
 
 void StandaloneInputModule::ProcessMousePress(MouseButtonEventData& button) {

@@ -36,6 +36,9 @@ public:
     void ActivateModule() override;
     void DeactivateModule() override;
     void Process() override;
+    // Losing focus lets go of every held pointer at once: its lifts would arrive while input is
+    // ignored, or never.
+    void OnApplicationFocus(bool focused) override;
 
     // The object under the mouse's left-button pointer at the last mouse step.
     GameObject* GetCurrentFocusedGameObject() const { return m_CurrentFocusedGameObject.Get(); }
@@ -56,6 +59,9 @@ protected:
     void ProcessMouseEvent(int id = 0);
     void ProcessMousePress(MouseButtonEventData& data);
     void ClearSelection();
+    // Each record that holds a press or a drag gets its pointer up and end of drag (no click,
+    // no drop), everything entered gets its exit, and the records go.
+    void ReleaseHeldPointers();
 
     std::string m_HorizontalAxis = "Horizontal";
     std::string m_VerticalAxis = "Vertical";

@@ -34,6 +34,7 @@ struct State {
     bool openUrls = true;
     std::string lastUrl;
     WriteStep fault = WriteStep::None;
+    bool renameFault = false;
     std::map<std::string, std::string, std::less<>> settings;
 };
 State& S() {
@@ -196,6 +197,21 @@ bool FileExists(const fs::path& file) {
 
 void SetWriteFault(WriteStep failAfter) {
     S().fault = failAfter;
+}
+
+void SetRenameFault(bool refuse) {
+    S().renameFault = refuse;
+}
+
+bool RenameFile(const fs::path& from, const fs::path& to, std::string* error) {
+    if (S().renameFault) {
+        if (error) *error = "fault injected";
+        return false;
+    }
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec && error) *error = ec.message();
+    return !ec;
 }
 
 bool WriteFileAtomic(const fs::path& file, std::string_view data, std::string* error, bool shared) {

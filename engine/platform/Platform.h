@@ -57,9 +57,14 @@ std::optional<std::string> ReadFile(const std::filesystem::path& file,
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view data,
                      std::string* error = nullptr, bool shared = false);
 bool FileExists(const std::filesystem::path& file);
+// Renames a file in its folder; false (and why) when the file system refuses.
+bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to,
+                std::string* error = nullptr);
 
 // Fault injection for tests of the atomic write: the write stops after the given step.
 enum class WriteStep { None, AfterTempWrite, AfterTempSync, AfterRename };
 void SetWriteFault(WriteStep failAfter);
+// Fault injection for tests: RenameFile refuses, as for a file the system will not rename.
+void SetRenameFault(bool refuse);
 
 }  // namespace Tolq::Engine::Platform

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/core/Profile.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
@@ -19,6 +20,7 @@ namespace {
 struct Program {
     GLuint id = 0;
     GLint mvp = -1, mainTex = -1, grabTex = -1, grabTexel = -1, screen = -1;
+    GLint extraTex[Batch::kMaxTextures - 1] = {-1, -1, -1};
     std::vector<std::pair<const ShaderProperty*, GLint>> params;
     bool failed = false;
 };
@@ -161,10 +163,21 @@ public:
         if (!p) return;
         glUseProgram(p->id);
         glUniformMatrix4fv(p->mvp, 1, GL_FALSE, &pass.viewProjection[0][0]);
-        const Texture2D* main =
-            b.texture ? b.texture : m->TextureAt(Shader::PropertyToID("_MainTex"));
+        static const int mainTexId = Shader::PropertyToID("_MainTex");
+        const Texture2D* materialMain = m->TextureAt(mainTexId);
+        const Texture2D* main = b.texture ? b.texture : materialMain;
         BindTexture(0, main ? main : white_.get());
         glUniform1i(p->mainTex, 0);
+        // Further textures of a multi-texture batch on units 2.. (unit 1 is the grab picture);
+        // unused samplers still point at a valid texture.
+        for (int t = 1; t < Batch::kMaxTextures; ++t) {
+            if (p->extraTex[t - 1] < 0) continue;
+            const Texture2D* tex = t < b.textureCount ? b.textures[t] : nullptr;
+            if (!tex && t < b.textureCount) tex = materialMain;
+            BindTexture(t + 1, tex ? tex : white_.get());
+            glUniform1i(p->extraTex[t - 1], t + 1);
+        }
+        glActiveTexture(GL_TEXTURE0);
         if (b.grab) {
             // What this target holds so far, for shaders that filter it.
             glActiveTexture(GL_TEXTURE1);
@@ -254,6 +267,9 @@ private:
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                               reinterpret_cast<void*>(offsetof(Vertex, color)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                              reinterpret_cast<void*>(offsetof(Vertex, texSlot)));
     }
 
     static void SetSampling(bool linear) {
@@ -357,6 +373,7 @@ private:
     }
 
     Program Build(const Shader& s, std::uint32_t mask) {
+        Profile::Scope profile("shaders");
         Program p;
         std::string header = "#version 300 es\nprecision highp float;\n";
         const auto& kws = s.desc().keywords;
@@ -391,6 +408,9 @@ private:
         }
         p.mvp = glGetUniformLocation(p.id, "u_MVP");
         p.mainTex = glGetUniformLocation(p.id, "_MainTex");
+        for (int t = 1; t < Batch::kMaxTextures; ++t)
+            p.extraTex[t - 1] =
+                glGetUniformLocation(p.id, ("_MainTex" + std::to_string(t)).c_str());
         p.grabTex = glGetUniformLocation(p.id, "_GrabTexture");
         p.grabTexel = glGetUniformLocation(p.id, "_GrabTexelSize");
         p.screen = glGetUniformLocation(p.id, "_ScreenParams");

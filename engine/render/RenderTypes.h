@@ -18,6 +18,9 @@ struct Vertex {
     Vector3 position;  // world space (clip space for full-screen passes)
     Vector2 uv;
     Color32 color;
+    // Which of its batch's textures the vertex samples; written by the renderer when it batches
+    // items of a multi-texture shader, so providers leave it alone.
+    float texSlot = 0;
 };
 
 // One thing drawn: a sprite, a UI graphic, a run of text.
@@ -26,11 +29,17 @@ struct RenderItem {
     const Texture2D* texture = nullptr;
     std::uint32_t firstIndex = 0, indexCount = 0;  // into the frame's collected indices
     const Object* source = nullptr;                // the component that drew it
+    std::uint32_t firstVertex = 0, vertexCount = 0;
 };
 
 struct Batch {
+    // Shaders marked multi-texture sample up to this many textures in one draw call, so a panel's
+    // pictures and the glyph atlas batch together.
+    static constexpr int kMaxTextures = 4;
     const Material* material = nullptr;
-    const Texture2D* texture = nullptr;
+    const Texture2D* texture = nullptr;  // the first of textures
+    const Texture2D* textures[kMaxTextures] = {};
+    int textureCount = 1;
     std::uint32_t firstIndex = 0, indexCount = 0;  // into the frame's draw-ordered indices
     std::uint32_t firstItem = 0, itemCount = 0;    // into the frame's draw-ordered items
     bool grab = false;                             // the shader reads what was drawn before

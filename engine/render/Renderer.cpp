@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Profile.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/ImageIO.h"
@@ -30,8 +31,13 @@ void RenderCollector::Add(const Material* material, const Texture2D* texture,
     if (units_.empty()) BeginUnit(0, 0, 0);
     const auto base = static_cast<std::uint32_t>(vertices_->size());
     vertices_->insert(vertices_->end(), vertices.begin(), vertices.end());
-    RenderItem item{material, texture, static_cast<std::uint32_t>(indices_.size()),
-                    static_cast<std::uint32_t>(indices.size()), source};
+    RenderItem item{material,
+                    texture,
+                    static_cast<std::uint32_t>(indices_.size()),
+                    static_cast<std::uint32_t>(indices.size()),
+                    source,
+                    base,
+                    static_cast<std::uint32_t>(vertices.size())};
     for (std::uint32_t i : indices) indices_.push_back(base + i);
     items_.push_back(item);
     ++units_.back().itemCount;
@@ -49,8 +55,13 @@ Vertex* RenderCollector::BeginQuads(const Material* material, const Texture2D* t
 
 void RenderCollector::EndQuads(const Object* source) {
     if (units_.empty()) BeginUnit(0, 0, 0);
-    RenderItem item{pendingMaterial_, pendingTexture_, static_cast<std::uint32_t>(indices_.size()),
-                    static_cast<std::uint32_t>(pendingQuads_ * 6), source};
+    RenderItem item{pendingMaterial_,
+                    pendingTexture_,
+                    static_cast<std::uint32_t>(indices_.size()),
+                    static_cast<std::uint32_t>(pendingQuads_ * 6),
+                    source,
+                    static_cast<std::uint32_t>(pendingFirst_),
+                    static_cast<std::uint32_t>(pendingQuads_ * 4)};
     for (std::size_t q = 0; q < pendingQuads_; ++q) {
         const auto b = static_cast<std::uint32_t>(pendingFirst_ + q * 4);
         for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices_.push_back(b + k);
@@ -73,11 +84,18 @@ struct RendererState {
     std::vector<ImageEffect*> effects;
     std::vector<std::uint32_t> released;
     const CameraPass* currentPass = nullptr;
+    double lastCpuSeconds = 0;
     static inline bool gone = false;  // textures in static caches outlive this
 
     ~RendererState() { gone = true; }
     void CollectPass(const Camera* cam);
     void ExecutePass(const CameraPass& pass);
+    void SetTextureSlot(const RenderItem& item, int slot) {
+        const auto end =
+            std::min<std::size_t>(item.firstVertex + item.vertexCount, frame.vertices.size());
+        for (std::size_t v = item.firstVertex; v < end; ++v)
+            frame.vertices[v].texSlot = static_cast<float>(slot);
+    }
 };
 
 namespace {
@@ -147,17 +165,36 @@ void RendererState::CollectPass(const Camera* cam) {
             const bool grab = item.material->shader() && item.material->shader()->grabsScreen();
             const auto itemIndex = static_cast<std::uint32_t>(frame.drawnItems.size());
             frame.drawnItems.push_back(item.source);
+            const bool multi =
+                item.material->shader() && item.material->shader()->desc().multiTexture;
             if (frame.batches.size() > pass.firstBatch) {
                 Batch& last = frame.batches.back();
-                if (!grab && !last.grab && last.material == item.material &&
-                    last.texture == item.texture) {
-                    last.indexCount += item.indexCount;
-                    ++last.itemCount;
-                    continue;
+                if (!grab && !last.grab && last.material == item.material) {
+                    int slot = -1;
+                    for (int t = 0; t < last.textureCount; ++t)
+                        if (last.textures[t] == item.texture) slot = t;
+                    if (slot < 0 && multi && last.textureCount < Batch::kMaxTextures) {
+                        slot = last.textureCount++;
+                        last.textures[slot] = item.texture;
+                    }
+                    if (slot >= 0) {
+                        if (multi) SetTextureSlot(item, slot);
+                        last.indexCount += item.indexCount;
+                        ++last.itemCount;
+                        continue;
+                    }
                 }
             }
-            frame.batches.push_back(
-                {item.material, item.texture, first, item.indexCount, itemIndex, 1, grab});
+            if (multi) SetTextureSlot(item, 0);
+            Batch batch;
+            batch.material = item.material;
+            batch.texture = batch.textures[0] = item.texture;
+            batch.firstIndex = first;
+            batch.indexCount = item.indexCount;
+            batch.firstItem = itemIndex;
+            batch.itemCount = 1;
+            batch.grab = grab;
+            frame.batches.push_back(batch);
         }
     }
     pass.batchCount = static_cast<std::uint32_t>(frame.batches.size()) - pass.firstBatch;
@@ -180,6 +217,7 @@ void RendererState::ExecutePass(const CameraPass& pass) {
         r.camera = pass.camera;
         r.material = batch.material;
         r.texture = batch.texture;
+        r.textureCount = batch.textureCount;
         r.indexCount = batch.indexCount;
         r.firstItem = batch.firstItem;
         r.itemCount = batch.itemCount;
@@ -204,6 +242,11 @@ void RendererState::ExecutePass(const CameraPass& pass) {
 void Renderer::RenderFrame() {
     auto& s = S();
     if (!s.backend) return;
+    struct CpuTime {
+        double& out;
+        double start = Profile::ThreadCpuSeconds();
+        ~CpuTime() { out = Profile::ThreadCpuSeconds() - start; }
+    } cpuTime{s.lastCpuSeconds};
     for (std::uint32_t h : s.released) s.backend->ReleaseTexture(h);
     s.released.clear();
     const auto screen = Platform::Screen();
@@ -254,6 +297,10 @@ void Renderer::Blit(const RenderTexture& src, const RenderTexture& dst, const Ma
 void Graphics::Blit(const RenderTexture& source, const RenderTexture& destination,
                     const Material* material, int pass) {
     Renderer::Blit(source, destination, material, pass);
+}
+
+double Renderer::LastFrameCpuSeconds() {
+    return S().lastCpuSeconds;
 }
 
 const DrawList& Renderer::LastDrawList() {

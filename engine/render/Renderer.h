@@ -22,7 +22,8 @@ struct DrawRecord {
     Kind kind = Kind::Draw;
     const Camera* camera = nullptr;  // the pass; nullptr for the overlay pass
     const Material* material = nullptr;
-    const Texture2D* texture = nullptr;
+    const Texture2D* texture = nullptr;  // the first of the batch's textures
+    int textureCount = 1;
     std::uint32_t indexCount = 0;
     std::uint32_t firstItem = 0, itemCount = 0;  // into DrawList::items
     bool grab = false;
@@ -52,6 +53,8 @@ public:
     // Draws one frame now (the Render phase calls this; tests and benchmarks may too).
     static void RenderFrame();
     static const DrawList& LastDrawList();
+    // CPU time of the last RenderFrame on the main thread (collecting, batching, GL calls).
+    static double LastFrameCpuSeconds();
 
     // PNG of the last frame read back from the GPU. The null backend has no pixels and refuses.
     static bool SaveScreenshot(const std::string& path, std::string* error = nullptr);

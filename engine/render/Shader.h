@@ -32,6 +32,9 @@ struct ShaderDesc {
     std::vector<std::string> keywords;         // each becomes a #define when enabled
     std::vector<ShaderProperty> properties;    // ids are filled in by Register
     bool grabsScreen = false;                  // samples what was drawn before it (_GrabTexture)
+    // Samples _MainTex.._MainTex3 by the vertices' texSlot: items with different textures share
+    // one batch.
+    bool multiTexture = false;
     BlendMode blend = BlendMode::Alpha;
 };
 

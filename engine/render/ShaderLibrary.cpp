@@ -2,6 +2,7 @@
 //   a_position (world or clip space), a_uv, a_color; uniform u_MVP.
 // The backend binds _MainTex to unit 0 and, for shaders that grab the screen, _GrabTexture
 // (what was drawn before) to unit 1 with _GrabTexelSize; _ScreenParams is (w, h, 1/w, 1/h).
+// Multi-texture shaders also get _MainTex1.._MainTex3 (units 2-4) and pick one by v_texSlot.
 #include "engine/render/Shader.h"
 
 namespace Tolq::Engine {
@@ -12,26 +13,39 @@ const char* kVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_texSlot;
 uniform mat4 u_MVP;
 out vec2 v_uv;
 out vec4 v_color;
 out vec2 v_screen;
+flat out float v_texSlot;
 void main() {
     gl_Position = u_MVP * vec4(a_position, 1.0);
     v_uv = a_uv;
     v_color = a_color;
+    v_texSlot = a_texSlot;
     v_screen = gl_Position.xy / gl_Position.w * 0.5 + 0.5;
 }
 )";
 
+// Textures are not mipmapped, so sampling inside the slot branches needs no derivatives.
 const char* kUIFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
+flat in float v_texSlot;
 uniform sampler2D _MainTex;
+uniform sampler2D _MainTex1;
+uniform sampler2D _MainTex2;
+uniform sampler2D _MainTex3;
 uniform vec4 _Color;
 out vec4 fragColor;
 void main() {
-    vec4 c = texture(_MainTex, v_uv) * v_color * _Color;
+    vec4 t;
+    if (v_texSlot < 0.5) t = texture(_MainTex, v_uv);
+    else if (v_texSlot < 1.5) t = texture(_MainTex1, v_uv);
+    else if (v_texSlot < 2.5) t = texture(_MainTex2, v_uv);
+    else t = texture(_MainTex3, v_uv);
+    vec4 c = t * v_color * _Color;
 #ifdef UI_GRAY
     // Rec. 601 luma: the familiar "disabled" grey.
     c.rgb = vec3(dot(c.rgb, vec3(0.299, 0.587, 0.114)));
@@ -117,6 +131,7 @@ void RegisterBuiltinShaders() {
         d.name = "TolqUI/Default";
         d.vertexSource = kVertex;
         d.fragmentSource = kUIFragment;
+        d.multiTexture = true;
         d.keywords = {std::string(kUIGrayKeyword)};
         d.properties = {Prop("_MainTex", T::Texture), Prop("_Color", T::Color, {1, 1, 1, 1})};
         Shader::Register(std::move(d));
@@ -126,6 +141,7 @@ void RegisterBuiltinShaders() {
         d.name = "Sprites/Default";
         d.vertexSource = kVertex;
         d.fragmentSource = kUIFragment;
+        d.multiTexture = true;
         d.properties = {Prop("_MainTex", T::Texture), Prop("_Color", T::Color, {1, 1, 1, 1})};
         Shader::Register(std::move(d));
     }

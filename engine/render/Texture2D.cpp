@@ -1,3 +1,4 @@
+#include "engine/core/Profile.h"
 #include "engine/render/Texture2D.h"
 
 #include <SDL.h>
@@ -22,6 +23,7 @@ Texture2D::~Texture2D() {
 }
 
 std::shared_ptr<Texture2D> Texture2D::Decode(const std::string& bytes, const std::string& what) {
+    Profile::Scope profile("textures");
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* raw = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!raw) throw std::runtime_error(what + ": not a readable picture (" + IMG_GetError() + ")");

@@ -2,12 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
+#include "engine/core/Profile.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Texture2D.h"
 
@@ -30,15 +31,30 @@ void EnsureTtf() {
     (void)ok;
 }
 
-std::string FontconfigMatch() {
-    // A fixed query: nothing from outside reaches the command line.
-    FILE* p = popen("fc-match -f '%{file}' 'WenQuanYi Micro Hei' 2>/dev/null", "r");
-    if (!p) return {};
-    std::string out;
-    char buf[512];
-    while (std::fgets(buf, sizeof buf, p)) out += buf;
-    pclose(p);
-    return out;
+// Asked of the fontconfig library once per run: the answer does not change while the game runs,
+// and a lookup costs milliseconds (it read the whole font cache on every panel's first text).
+const std::string& FontconfigMatch() {
+    static const std::string file = [] {
+        std::string out;
+        FcConfig* config = FcInitLoadConfigAndFonts();
+        if (!config) return out;
+        FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("WenQuanYi Micro Hei"));
+        if (pattern) {
+            FcConfigSubstitute(config, pattern, FcMatchPattern);
+            FcDefaultSubstitute(pattern);
+            FcResult result = FcResultNoMatch;
+            if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+                FcChar8* path = nullptr;
+                if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
+                    out = reinterpret_cast<const char*>(path);
+                FcPatternDestroy(match);
+            }
+            FcPatternDestroy(pattern);
+        }
+        FcConfigDestroy(config);
+        return out;
+    }();
+    return file;
 }
 }  // namespace
 
@@ -54,7 +70,7 @@ std::string Font::DefaultFontFile() {
     std::error_code ec;
     if (!ConfiguredPath().empty()) return ConfiguredPath();
     if (const char* env = std::getenv("TOLQ_FONT"); env && *env) return env;
-    const std::string fc = FontconfigMatch();
+    const std::string& fc = FontconfigMatch();
     if (!fc.empty() && fc.find("wqy-microhei") != std::string::npos &&
         std::filesystem::exists(fc, ec))
         return fc;
@@ -66,6 +82,7 @@ std::shared_ptr<Font> Font::Default() {
     static std::string loadedFrom;
     const std::string file = DefaultFontFile();
     if (!font || loadedFrom != file) {
+        Profile::Scope profile("fonts");
         std::error_code ec;
         if (!std::filesystem::exists(file, ec))
             throw std::runtime_error("no font file at " + file +

@@ -1,6 +1,8 @@
 #include "framework/core/TQEventManager.h"
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
 #include <stdexcept>
 
 namespace Tolq {
@@ -15,6 +17,27 @@ TQEventManager* TQEventManager::SP() {
 void TQEventManager::SetSP(TQEventManager* manager) {
     s_events = manager;
 }
+
+std::uint32_t TQEventTag::Intern(std::string_view text, const std::string** stored) {
+    struct Table {
+        std::mutex lock;
+        std::deque<std::string> texts;  // stable addresses
+        std::unordered_map<std::string_view, std::uint32_t> ids;
+    };
+    static Table* table = new Table;  // outlives every static TQEventTag
+    std::lock_guard<std::mutex> guard(table->lock);
+    auto it = table->ids.find(text);
+    if (it == table->ids.end()) {
+        table->texts.emplace_back(text);
+        it = table->ids
+                 .emplace(table->texts.back(), static_cast<std::uint32_t>(table->texts.size() - 1))
+                 .first;
+    }
+    if (stored) *stored = &table->texts[it->second];
+    return it->second;
+}
+
+TQEventTag::TQEventTag(std::string_view text) : m_text(nullptr), m_id(Intern(text, &m_text)) {}
 
 TQEventManager::~TQEventManager() {
     if (s_events == this) s_events = nullptr;
@@ -47,7 +70,12 @@ void TQEventManager::AddEvent(std::string_view tag, const TQEventHandler& handle
 TQEventEntry* TQEventManager::_addListenerMap(std::string_view tag, const TQEventHandler& handler,
                                               const void* target) {
     auto it = m_tagMaps.find(tag);
-    if (it == m_tagMaps.end()) it = m_tagMaps.emplace(std::string(tag), List{}).first;
+    if (it == m_tagMaps.end()) {
+        it = m_tagMaps.emplace(std::string(tag), List{}).first;
+        const std::uint32_t id = TQEventTag::Intern(tag);
+        if (id >= m_listsById.size()) m_listsById.resize(id + 1, nullptr);
+        m_listsById[id] = &it->second;
+    }
 
     TQEventEntry* entry;
     if (!m_free.empty()) {
@@ -93,8 +121,17 @@ void TQEventManager::RemoveAllEvent(const void* target) {
 void TQEventManager::ExecuteEvent(std::string_view tag, Args args) {
     auto it = m_tagMaps.find(tag);
     if (it == m_tagMaps.end()) return;
+    _publish(it->second, args);
+}
+
+void TQEventManager::ExecuteEvent(const TQEventTag& tag, Args args) {
+    const std::uint32_t id = tag.id();
+    if (id >= m_listsById.size() || !m_listsById[id]) return;
+    _publish(*m_listsById[id], args);
+}
+
+void TQEventManager::_publish(const List& list, Args args) {
     // Map nodes never move, so the list stays valid while listeners subscribe to new tags.
-    const List& list = it->second;
     ++m_publishing;
     struct Done {
         int& depth;

@@ -4,6 +4,7 @@
 // for dispatch at once; the bookkeeping waits for Update(), so every operation is safe from inside
 // a listener. Publishing allocates nothing. See docs/framework-core.md.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -20,6 +21,22 @@ namespace Tolq {
 
 // Called with the published tag and the publisher's arguments (shared by all listeners).
 using TQEventHandler = Delegate<void(std::string_view tag, Tolq::Args args)>;
+
+// A tag interned once, for publishers on hot paths: publishing through it skips hashing the text
+// (`static const TQEventTag kShow("TQUIShow"); bus.ExecuteEvent(kShow, args);`). Equal texts get
+// the same id in the whole process; ids are never reused.
+class TQEventTag {
+public:
+    explicit TQEventTag(std::string_view text);
+    std::string_view str() const { return *m_text; }
+    std::uint32_t id() const { return m_id; }
+    // The id of a text, interning it if new (thread-safe).
+    static std::uint32_t Intern(std::string_view text, const std::string** stored = nullptr);
+
+private:
+    const std::string* m_text;
+    std::uint32_t m_id;
+};
 
 class TQEventEntry {
 public:
@@ -63,6 +80,7 @@ public:
 
     // Publishes now; returns when every listener has run.
     void ExecuteEvent(std::string_view tag, Args args = {});
+    void ExecuteEvent(const TQEventTag& tag, Args args = {});
     // ExecuteEvent("TQUIShow", {Variant(3), Variant(true)}): the arguments live on the caller's
     // stack for the duration of the call.
     void ExecuteEvent(std::string_view tag, std::initializer_list<Variant> args) {
@@ -86,6 +104,7 @@ private:
         }
     };
 
+    void _publish(const std::vector<TQEventEntry*>& list, Args args);
     TQEventEntry* _addListenerMap(std::string_view tag, const TQEventHandler& handler,
                                   const void* target);
     static TQEventEntry* _findTagToEntry(const List& list, std::string_view tag);
@@ -95,6 +114,8 @@ private:
 
     Detail::OwnerTable<TQEventEntry> m_targetMaps;
     std::unordered_map<std::string, List, TagHash, std::equal_to<>> m_tagMaps;
+    // Interned tag id -> its list in m_tagMaps (map nodes never move), for TQEventTag publishing.
+    std::vector<List*> m_listsById;
     List m_removeList;
     bool m_isRemoveDirty = false;
     int m_publishing = 0;

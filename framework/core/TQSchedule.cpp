@@ -260,11 +260,7 @@ void TQSchedule::Update(float dlt) {
     m_running = true;
     struct PassEnd {
         TQSchedule* self;
-        ~PassEnd() {
-            self->m_running = false;
-            self->m_runLen = 0;
-            self->m_runSchedule = nullptr;
-        }
+        ~PassEnd() { self->m_running = false; }
     } passEnd{this};
 
     if (m_isSort) {
@@ -273,15 +269,15 @@ void TQSchedule::Update(float dlt) {
     }
     // Ascending priority. Records appended by callbacks land beyond the starting index and wait
     // for the next pass; nothing is removed or reordered until the walk is over.
-    for (m_runLen = m_lists.size(); m_runLen-- > 0;) {
-        m_runSchedule = m_lists[m_runLen];
-        if (m_runSchedule->m_pasued || m_runSchedule->m_isDirty) continue;
+    for (std::size_t i = m_lists.size(); i-- > 0;) {
+        TQBasicSchedule* record = m_lists[i];
+        if (record->m_pasued || record->m_isDirty) continue;
         // Only this scheduler makes records, so the kind says which Update applies; the direct
         // calls save an indirect jump per record.
-        if (m_runSchedule->m_scheduleType == TQScheduleType::TIMER)
-            static_cast<TQScheduleTimer*>(m_runSchedule)->TQScheduleTimer::Update(dlt);
+        if (record->m_scheduleType == TQScheduleType::TIMER)
+            static_cast<TQScheduleTimer*>(record)->TQScheduleTimer::Update(dlt);
         else
-            m_runSchedule->m_loopHandler(dlt);
+            record->m_loopHandler(dlt);
     }
     if (m_isRemoveDirty > 0) applyRemovals();
 }

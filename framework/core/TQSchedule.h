@@ -79,8 +79,6 @@ private:
 
     // The pass in progress.
     bool m_running = false;
-    std::size_t m_runLen = 0;
-    TQBasicSchedule* m_runSchedule = nullptr;
 
     // Every record ever made; swept ones wait in the free lists for reuse.
     std::vector<std::unique_ptr<TQBasicSchedule>> m_storage;

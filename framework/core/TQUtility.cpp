@@ -123,6 +123,8 @@ Engine::Color TQUtility::HexToColor(std::string_view hex) {
         return std::invalid_argument("TQUtility::HexToColor: \"" + std::string(hex) +
                                      "\" is not RRGGBBAA or RRGGBB hexadecimal");
     };
+    // The pairs at characters 0-7; anything after them (a longer text) is not read.
+    if (digits.size() > 8) digits = digits.substr(0, 8);
     if (digits.size() != 8 && digits.size() != 6) throw bad();
     float channels[4] = {1, 1, 1, 1};
     for (std::size_t i = 0; i < digits.size() / 2; ++i) {

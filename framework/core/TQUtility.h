@@ -36,8 +36,8 @@ public:
 
     // "RRGGBBAA", upper case; channels are clamped to 0..1 and rounded half to even.
     static std::string ColorToHex(const Engine::Color& color);
-    // From "RRGGBBAA" or "RRGGBB" (opaque), with or without a leading '#'. Anything else throws
-    // std::invalid_argument naming the text.
+    // From "RRGGBBAA" or "RRGGBB" (opaque), with or without a leading '#'; of a longer text only
+    // the first eight digits are read. Anything else throws std::invalid_argument naming the text.
     static Engine::Color HexToColor(std::string_view hex);
     static bool EqualColor32(const Engine::Color32& a, const Engine::Color32& b) { return a == b; }
 

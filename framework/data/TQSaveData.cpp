@@ -39,30 +39,54 @@ bool TQSaveData::isExists(std::string_view name) const {
     return Platform::FileExists(PathOf(name));
 }
 
+fs::path TQSaveData::stageBackup(std::string_view name, const fs::path& file) const {
+    // A damaged file never becomes the backup: the last good copy is worth more.
+    std::string error;
+    const auto old = Platform::ReadFile(file, &error);
+    if (!old || Decode(*old).status != ReadStatus::Ok) {
+        Log::Warning(
+            Cat("TQSaveData: ", file.string(), " is unreadable; the backup is kept as it is"));
+        return {};
+    }
+    // Linked (or copied) rather than moved, so the save file itself is never absent.
+    fs::path staged = PathOf(BackupName(name));
+    staged += ".tmp";
+    std::error_code ec;
+    fs::remove(staged, ec);
+    fs::create_hard_link(file, staged, ec);
+    if (ec) {
+        ec.clear();
+        fs::copy_file(file, staged, fs::copy_options::overwrite_existing, ec);
+    }
+    if (ec) {
+        Log::Warning(
+            Cat("TQSaveData: cannot keep a backup of ", file.string(), ": ", ec.message()));
+        fs::remove(staged, ec);
+        return {};
+    }
+    return staged;
+}
+
 bool TQSaveData::WriteData(std::string_view name, std::string_view data) {
     const fs::path file = PathOf(name);
     const auto bytes = TQEncrypt::Encrypt(data, std::span<const std::uint8_t>(m_bkey));
     const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    // The file being replaced becomes the backup. It is linked (or copied) rather than moved,
-    // so the save file itself is never absent: a crash leaves the old or the new file.
-    if (Platform::FileExists(file)) {
-        const fs::path bak = PathOf(BackupName(name));
-        fs::path staged = bak;
-        staged += ".tmp";
-        std::error_code ec;
-        fs::remove(staged, ec);
-        fs::create_hard_link(file, staged, ec);
-        if (ec) {
-            ec.clear();
-            fs::copy_file(file, staged, fs::copy_options::overwrite_existing, ec);
-        }
-        if (!ec) fs::rename(staged, bak, ec);
-        if (ec)
-            Log::Warning(
-                Cat("TQSaveData: cannot keep a backup of ", file.string(), ": ", ec.message()));
-    }
+    // The file being replaced becomes the backup once the new one is in place; until then the
+    // previous backup stays, so a failed write never costs the last good copy.
+    const fs::path staged = Platform::FileExists(file) ? stageBackup(name, file) : fs::path();
     std::string error;
-    if (!Platform::WriteFileAtomic(file, raw, &error)) {
+    const bool written = Platform::WriteFileAtomic(file, raw, &error);
+    if (!staged.empty()) {
+        std::error_code ec;
+        if (written || Platform::ReadFile(file) == std::optional<std::string>(std::string(raw))) {
+            fs::rename(staged, PathOf(BackupName(name)), ec);
+            if (ec)
+                Log::Warning(
+                    Cat("TQSaveData: cannot keep a backup of ", file.string(), ": ", ec.message()));
+        }
+        fs::remove(staged, ec);
+    }
+    if (!written) {
         Log::Error(Cat("TQSaveData: cannot write ", file.string(), ": ", error));
         return false;
     }
@@ -119,10 +143,9 @@ std::string TQSaveData::MoveAside(std::string_view name) {
     // Two damaged files within one second keep distinct names.
     for (int i = 2; Platform::FileExists(PathOf(target)); ++i)
         target = std::string(name) + ".damaged-" + stamp + "-" + std::to_string(i);
-    std::error_code ec;
-    fs::rename(file, PathOf(target), ec);
-    if (ec) {
-        Log::Error(Cat("TQSaveData: cannot move ", file.string(), " aside: ", ec.message()));
+    std::string error;
+    if (!Platform::RenameFile(file, PathOf(target), &error)) {
+        Log::Error(Cat("TQSaveData: cannot move ", file.string(), " aside: ", error));
         return {};
     }
     return target;

@@ -1,7 +1,8 @@
 #pragma once
 // Named files in the persistent data folder, encrypted with TQEncrypt under the key given to
 // Init. Writes are atomic (temporary file, sync, rename, folder sync) and keep the file they
-// replace as "<name>.bak", so a crash or a damaged file never costs more than the last save.
+// replace as "<name>.bak" once the new file is in place, so a crash or a damaged file never
+// costs more than the last save. A file that does not read back never becomes the backup.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -28,8 +29,9 @@ public:
     // Names are plain file names ("UserData.tolq"); anything with a folder part or ".." throws
     // std::invalid_argument.
     bool isExists(std::string_view name) const;
-    // Encrypts and writes the file; the previous file becomes "<name>.bak". False (and a logged
-    // error) when the file system refuses: the previous file then stays as it was.
+    // Encrypts and writes the file; the previous file, when it reads back, becomes "<name>.bak".
+    // False (and a logged error) when the file system refuses: the previous file and the backup
+    // then stay as they were.
     bool WriteData(std::string_view name, std::string_view data);
     // The decrypted text; empty text when the file does not exist, nullopt when it cannot be read
     // or decrypted or is not UTF-8 text.
@@ -50,6 +52,11 @@ public:
     std::uint64_t Writes() const { return m_writes; }
 
 private:
+    // A link (or copy) of the file to replace beside the backup, committed once the new file is
+    // in place; empty when there is none to keep.
+    std::filesystem::path stageBackup(std::string_view name,
+                                      const std::filesystem::path& file) const;
+
     std::vector<std::uint8_t> m_bkey;
     std::uint64_t m_writes = 0;
     static TQSaveData* m_instance;

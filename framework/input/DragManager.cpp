@@ -26,13 +26,22 @@ void DragManager::Init() {
 void DragManager::ForceDestroy() {
     if (!m_DragDataInfo) return;
     std::shared_ptr<DragDataInfo> info = std::move(m_DragDataInfo);
+    if (info.get() == m_resolving) m_resolvingForced = true;
     if (DragEntryComponent* entry = info->DragEntry.Get()) entry->ForceDestroy();
+}
+
+void DragManager::CancelDrag() {
+    if (!m_DragDataInfo) return;
+    std::shared_ptr<DragDataInfo> info = std::move(m_DragDataInfo);
+    if (DragEntryComponent* entry = info->DragEntry.Get()) entry->OnDrop(false, info);
 }
 
 void DragManager::FindDropGo(int fingerId) {
     std::shared_ptr<DragDataInfo> info = m_DragDataInfo;
     if (!info) return;
     bool isDrop = false;
+    m_resolving = info.get();
+    m_resolvingForced = false;
     TQInputModule* module = TQInputModule::Current();
     PointerEventData* data = module ? module->GetCurPointerData(fingerId) : nullptr;
     if (data && data->pointerCurrentRaycast().isValid()) {
@@ -43,6 +52,9 @@ void DragManager::FindDropGo(int fingerId) {
             isDrop = true;
         }
     }
+    m_resolving = nullptr;
+    // A target that ended the drag itself (a win or a loss does) has removed the entry.
+    if (m_resolvingForced) return;
     if (DragEntryComponent* entry = info->DragEntry.Get()) entry->OnDrop(isDrop, info);
 }
 

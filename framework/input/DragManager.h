@@ -17,6 +17,9 @@ public:
     void StartDrag(const std::shared_ptr<DragDataInfo>& info) { m_DragDataInfo = info; }
     // Removes the active drag's entry without resolving a drop.
     void ForceDestroy();
+    // Ends the active drag as a drop over nothing: the entry gets OnDrop(false), no target is
+    // asked. For drags cut short by the system (the window lost focus).
+    void CancelDrag();
     // Resolves the active drag's drop under the pointer of fingerId.
     void FindDropGo(int fingerId);
 
@@ -28,6 +31,9 @@ private:
     void _onLoop(float dlt);
 
     std::shared_ptr<DragDataInfo> m_DragDataInfo;
+    // The drag whose drop is being resolved, and whether a handler force-destroyed it meanwhile.
+    const DragDataInfo* m_resolving = nullptr;
+    bool m_resolvingForced = false;
 };
 
 }  // namespace Tolq

@@ -6,6 +6,7 @@
 #include "engine/core/Registry.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
+#include "framework/input/DragManager.h"
 
 namespace Tolq {
 
@@ -36,6 +37,11 @@ void TQInputModule::OnDisable() {
     auto& v = Enabled();
     v.erase(std::remove(v.begin(), v.end(), this), v.end());
     StandaloneInputModule::OnDisable();
+}
+
+void TQInputModule::OnApplicationFocus(bool focused) {
+    StandaloneInputModule::OnApplicationFocus(focused);
+    if (!focused) DragManager::SP()->CancelDrag();
 }
 
 void TQInputModule::Process() {

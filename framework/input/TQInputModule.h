@@ -27,6 +27,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+    // Also cancels the active item drag: cut short by the system, it is no drop.
+    void OnApplicationFocus(bool focused) override;
 
 private:
     void processTouches();

@@ -53,6 +53,8 @@ TQPageView* TQPageView::Init(int page) {
             Cat("TQPageView on '", gameObject()->PathFrom(), "': Init needs a content with pages"));
         return this;
     }
+    // Laid out on purpose: the first layout must not move it back to page 0.
+    autoInit = false;
     setContentPivot();
     m_totalPage = static_cast<int>(c->childCount()) - 1;
     page = std::clamp(page, 0, m_totalPage);

@@ -1,5 +1,7 @@
 #pragma once
 // Base of every panel controller: the show flags and the one value handed to a panel.
+#include <memory>
+
 #include "engine/core/Variant.h"
 
 namespace Tolq {
@@ -11,7 +13,14 @@ class TQUIBaseView;
 
 class TQUIBaseCtrl {
 public:
+    TQUIBaseCtrl() = default;
+    TQUIBaseCtrl(const TQUIBaseCtrl&) = delete;
+    TQUIBaseCtrl& operator=(const TQUIBaseCtrl&) = delete;
     virtual ~TQUIBaseCtrl() = default;
+
+    // What views hold of their controller: it expires with the controller, so a view whose
+    // destruction is still pending never reaches a controller removed meanwhile.
+    std::weak_ptr<TQUIBaseCtrl* const> WeakHandle() const { return m_handle; }
 
     // Shown, or asked to be shown while the view is not there yet.
     bool IsShow() const { return m_isShow || m_isLogicShow; }
@@ -34,6 +43,10 @@ protected:
     bool m_isLoadingRes = false;
     bool m_isUIRelationShip = false;
     Variant m_userData;
+
+private:
+    const std::shared_ptr<TQUIBaseCtrl* const> m_handle =
+        std::make_shared<TQUIBaseCtrl* const>(this);
 };
 
 }  // namespace Tolq

@@ -58,7 +58,7 @@ void WarnLinkWithoutView(const GameObject* obj, const std::type_info& viewType) 
 }  // namespace ui_detail
 
 void TQUIBaseView::Init(TQUIBaseCtrl* ctrl, const TQUIVo& vo) {
-    m_ctrl = ctrl;
+    m_ctrl = ctrl ? ctrl->WeakHandle() : std::weak_ptr<TQUIBaseCtrl* const>();
     m_uiID = vo.UIID;
     m_Oder = vo.Order;
 }
@@ -78,9 +78,14 @@ void TQUIBaseView::CloseView() {
     ui_detail::PublishUIEvent(TQUIEvent::UIHide, m_uiID);
 }
 
+TQUIBaseCtrl* TQUIBaseView::Ctrl() const {
+    const std::shared_ptr<TQUIBaseCtrl* const> ctrl = m_ctrl.lock();
+    return ctrl ? *ctrl : nullptr;
+}
+
 void TQUIBaseView::OnDestroy() {
-    if (m_ctrl && m_ctrl->CompareView(this)) m_ctrl->DestoryUI();
-    m_ctrl = nullptr;
+    if (TQUIBaseCtrl* ctrl = Ctrl(); ctrl && ctrl->CompareView(this)) ctrl->DestoryUI();
+    m_ctrl.reset();
 }
 
 }  // namespace Tolq

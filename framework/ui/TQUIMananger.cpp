@@ -76,13 +76,23 @@ std::shared_ptr<TQUIBaseCtrl> TQUIMananger::ctrlOf(std::string_view tag, Args ar
     return it == m_UIDics.end() ? nullptr : it->second;
 }
 
+void TQUIMananger::createUI(TQUIBaseCtrl& ctrl, std::int32_t id) {
+    // A broken or missing view resource must not end the game: the panel stays unshown (still
+    // asked to be shown, so a later show retries) and the error names the resource.
+    try {
+        ctrl.CreateUI();
+    } catch (const std::exception& e) {
+        Log::Error(Cat("TQUIMananger: panel ", id, " not shown: ", e.what()));
+    }
+}
+
 void TQUIMananger::_onCreateUI(std::string_view tag, Args args) {
-    if (auto ctrl = ctrlOf(tag, args)) ctrl->CreateUI();
+    if (auto ctrl = ctrlOf(tag, args)) createUI(*ctrl, args[0].AsInt());
 }
 
 void TQUIMananger::_onShowUI(std::string_view tag, Args args) {
     if (auto ctrl = ctrlOf(tag, args))
-        if (!ctrl->Show()) ctrl->CreateUI();
+        if (!ctrl->Show()) createUI(*ctrl, args[0].AsInt());
 }
 
 void TQUIMananger::_onHideUI(std::string_view tag, Args args) {

@@ -45,6 +45,7 @@ private:
     // The controller named by argument 0, held for the length of the call (a listener may
     // remove it re-entrantly); empty when none is registered.
     std::shared_ptr<TQUIBaseCtrl> ctrlOf(std::string_view tag, Args args) const;
+    void createUI(TQUIBaseCtrl& ctrl, std::int32_t id);
 
     std::map<std::int32_t, std::shared_ptr<TQUIBaseCtrl>> m_UIDics;
     TQEventManager* m_bus = nullptr;

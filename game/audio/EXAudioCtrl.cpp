@@ -94,6 +94,7 @@ void EXAudioCtrl::stopLoops() {
 
 void EXAudioCtrl::OnDisable() {
     StopRoutine(std::string_view("delayPlaySound"));
+    ++m_offCount;
     stopLoops();
 }
 

@@ -3,6 +3,7 @@
 // clips under the audio root folder (EXConfig), starts can wait a number of seconds, and the
 // loops it started stop when it is switched off or destroyed. Delayed starts belong to the
 // component: switching it off cancels them.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +17,10 @@ namespace Game {
 class EXAudioCtrl : public Tolq::Engine::Component {
 public:
     using Clip = std::shared_ptr<Tolq::Engine::AudioClip>;
+
+    // How many times it was switched off: a wait started elsewhere for this controller (a
+    // state-tied loop's delay) is over when this changed meanwhile.
+    std::uint32_t OffCount() const { return m_offCount; }
 
     // The clip of a sound id, now or after delayTime seconds of game time.
     void PlaySFXFSMAction(const std::string& audioID, float delayTime, bool loop);
@@ -56,6 +61,7 @@ private:
     void stopLoops();
 
     std::map<std::string, Clip, std::less<>> m_sounds;
+    std::uint32_t m_offCount = 0;
 };
 
 }  // namespace Game

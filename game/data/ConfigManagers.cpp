@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Profile.h"
+
 namespace Game {
 
 namespace {
@@ -81,6 +83,7 @@ std::vector<ConfigTable> ConfigTables() {
 }
 
 void LoadConfigTables() {
+    Tolq::Engine::Profile::Scope profile("tables");
     for (const ConfigTable& table : ConfigTables())
         table.manager->Init(Tolq::TQTextAsset::Load(table.resource));
 }

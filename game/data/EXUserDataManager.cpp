@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -35,40 +36,53 @@ void EXUserDataManager::Init(std::string_view dataName) {
     const std::string backup = TQSaveData::BackupName(m_DataName);
     UserData data;
     std::string error;
+    // An unreadable backup is kept aside as well, so no later save overwrites it.
+    auto backupTrouble = [&](const std::string& backupError) {
+        if (backupError.empty()) return std::string("; no backup");
+        const std::string keptBackup = save.MoveAside(backup);
+        return Cat("; the backup is unreadable too (", backupError, ")",
+                   keptBackup.empty() ? std::string(" and could not be moved aside")
+                                      : " and is kept as " + keptBackup);
+    };
     if (save.isExists(m_DataName)) {
         if (tryLoad(m_DataName, data, error)) {
             createUserData(std::move(data));
             return;
         }
         // Never overwrite an unreadable save: keep it for support, then fall back to the last
-        // good copy, else to a fresh record.
+        // good copy, else to a fresh record. One that cannot be moved aside is not written over
+        // at start; the next save replaces it, and the storage never makes it the backup.
         const std::string kept = save.MoveAside(m_DataName);
+        const bool saveNow = !kept.empty();
         const std::string keptText =
-            kept.empty() ? std::string("could not move it aside") : "kept it as " + kept;
-        std::string backupError;
+            saveNow ? "kept it as " + kept : std::string("could not move it aside");
+        std::string backupError = "missing";
         if (save.isExists(backup) && tryLoad(backup, data, backupError)) {
             Log::Error(Cat("UserData: ", m_DataName, " is unreadable (", error, "); ", keptText,
                            " and restored the last good save ", backup));
             createUserData(std::move(data));
-            exeSaveUserData();
+            if (saveNow) exeSaveUserData();
             return;
         }
+        if (backupError == "missing") backupError.clear();
         Log::Error(Cat("UserData: ", m_DataName, " is unreadable (", error, "); ", keptText,
-                       backupError.empty() ? std::string("; no backup")
-                                           : "; the backup is unreadable too (" + backupError + ")",
-                       ", starting a fresh record"));
-        firstInit();
+                       backupTrouble(backupError), ", starting a fresh record"));
+        firstInit(saveNow);
         return;
     }
     // A save cut short before its first complete write leaves only the backup.
-    if (save.isExists(backup) && tryLoad(backup, data, error)) {
-        Log::Warning(
-            Cat("UserData: ", m_DataName, " is missing; restored the last good save ", backup));
-        createUserData(std::move(data));
-        exeSaveUserData();
-        return;
+    if (save.isExists(backup)) {
+        if (tryLoad(backup, data, error)) {
+            Log::Warning(
+                Cat("UserData: ", m_DataName, " is missing; restored the last good save ", backup));
+            createUserData(std::move(data));
+            exeSaveUserData();
+            return;
+        }
+        Log::Error(Cat("UserData: ", m_DataName, " is missing", backupTrouble(error),
+                       ", starting a fresh record"));
     }
-    firstInit();
+    firstInit(true);
 }
 
 bool EXUserDataManager::tryLoad(const std::string& name, UserData& out, std::string& error) const {
@@ -96,7 +110,7 @@ void EXUserDataManager::createUserData(UserData data) {
     }
 }
 
-void EXUserDataManager::firstInit() {
+void EXUserDataManager::firstInit(bool saveNow) {
     m_UserData = UserData();
     m_UserData.IsFirst = true;
     m_UserData.SoundVolume = 60;
@@ -112,7 +126,7 @@ void EXUserDataManager::firstInit() {
         Log::Warning(Cat("UserData: a fresh record opens ", count,
                          " levels but the level table has ", levels.size()));
     for (std::size_t i = 0; i < count && i < levels.size(); ++i) open(levels[i]->ID);
-    exeSaveUserData();
+    if (saveNow) exeSaveUserData();
 }
 
 void EXUserDataManager::exeSaveUserData() {
@@ -208,8 +222,11 @@ void EXUserDataManager::ChangeLevelDataPlan(std::string_view levelID, std::int32
     UserLevelData* d = find(levelID);
     if (!d) return;
     d->SayId = sayId;
-    // A non-finite duration would be written as null and break the next load.
-    if (std::isfinite(time)) d->Time += time;
+    // A non-finite duration would be written as null and break the next load; so would a sum
+    // that overflows, which stays at the largest finite value instead.
+    if (std::isfinite(time))
+        d->Time = std::clamp(d->Time + time, std::numeric_limits<double>::lowest(),
+                             std::numeric_limits<double>::max());
     exeSaveUserData();
 }
 

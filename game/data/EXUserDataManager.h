@@ -75,7 +75,8 @@ public:
     const std::string& DataName() const { return m_DataName; }
 
 private:
-    void firstInit();
+    // A fresh record, saved at once unless saveNow is false.
+    void firstInit(bool saveNow);
     void createUserData(UserData data);
     bool tryLoad(const std::string& name, UserData& out, std::string& error) const;
     void requestSave();

@@ -18,12 +18,21 @@ std::string EXHelpUtils::LanguageCode(std::string_view deviceLanguage) {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) {
         return c == '_' ? '-' : static_cast<char>(std::tolower(c));
     });
-    auto has = [&s](std::string_view part) { return s.find(part) != std::string::npos; };
-    const bool chinese = s == "zh" || s.rfind("zh-", 0) == 0 || s.rfind("chinese", 0) == 0;
-    if (chinese) {
-        const bool traditional =
-            has("traditional") || has("hant") || has("-tw") || has("-hk") || has("-mo");
-        return traditional ? "zh-hk" : "zh-cn";
+    if (s.rfind("chinese", 0) == 0)
+        return s.find("traditional") != std::string::npos ? "zh-hk" : "zh-cn";
+    if (s == "zh" || s.rfind("zh-", 0) == 0) {
+        // The script decides before the region: zh-Hans-HK is simplified, zh-Hant-CN traditional.
+        bool traditionalRegion = false;
+        for (std::size_t at = 3; at < s.size();) {
+            std::size_t end = s.find('-', at);
+            if (end == std::string::npos) end = s.size();
+            const std::string_view part = std::string_view(s).substr(at, end - at);
+            if (part == "hans") return "zh-cn";
+            if (part == "hant") return "zh-hk";
+            traditionalRegion = traditionalRegion || part == "tw" || part == "hk" || part == "mo";
+            at = end + 1;
+        }
+        return traditionalRegion ? "zh-hk" : "zh-cn";
     }
     if (s == "ja" || s.rfind("ja-", 0) == 0 || s == "japanese") return "jp";
     if (s == "ko" || s.rfind("ko-", 0) == 0 || s == "korean") return "ko";

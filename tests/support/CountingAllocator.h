@@ -3,9 +3,11 @@
 //   AllocationCounter c; publish(); EXPECT_EQ(c.Count(), 0u);
 #include <cstddef>
 
+#include "app/alloc/CountingNew.h"
+
 namespace TolqTest {
 
-std::size_t ThreadAllocations();
+using Tolq::ThreadAllocations;
 
 class AllocationCounter {
 public:

@@ -17,6 +17,7 @@
 #include "engine/render/Sprite.h"
 #include "framework/data/TQTable.h"
 #include "game/data/ConfigManagers.h"
+#include "tools/check/FsmCheck.h"
 #include "tools/check/LangCheck.h"
 
 namespace TolqTools {
@@ -101,7 +102,9 @@ ContentReport CheckContent() {
         });
     DestroyScene();
     Resources::ClearCache();
-    return c.Take();
+    ContentReport report = c.Take();
+    CheckAuthoring(report.problems);
+    return report;
 }
 
 }  // namespace TolqTools

@@ -66,4 +66,44 @@ TEST_F(SdlMixerTest, PlaysAGeneratedClipOnTheDummyDriver) {
     AudioMixer::Install(nullptr);
 }
 
+TEST_F(SdlMixerTest, LongClipsStreamOnOneMusicVoice) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto mixer = SdlMixer::Create();
+    ASSERT_TRUE(mixer);
+    AudioMixer::Install(std::move(mixer));
+
+    auto music = AudioClip::LoadResource("BGM");  // over the streaming size
+    ASSERT_TRUE(music);
+    EXPECT_TRUE(music->streamed());
+    EXPECT_FALSE(music->chunk()) << "nothing decoded up front";
+    EXPECT_GT(music->length(), 1.0f);
+    EXPECT_FALSE(AudioClip::LoadResource("Audio/pickup")->streamed());
+
+    auto* a = GameObject::Create("MusicA")->AddComponent<AudioSource>();
+    auto* b = GameObject::Create("MusicB")->AddComponent<AudioSource>();
+    auto* shot = GameObject::Create("Shot")->AddComponent<AudioSource>();
+    for (AudioSource* s : {a, b}) {
+        s->SetClip(music);
+        s->SetLoop(true);
+    }
+    shot->SetClip(AudioClip::LoadResource("Audio/pickup"));
+    a->Play();
+    shot->Play();
+    EXPECT_TRUE(a->isPlaying());
+    EXPECT_TRUE(shot->isPlaying()) << "sounds mix beside the stream";
+    a->Pause();
+    EXPECT_FALSE(a->isPlaying());
+    a->UnPause();
+    EXPECT_TRUE(a->isPlaying());
+    a->SetVolume(0.25f);
+    b->Play();  // one stream at a time: the newer one takes it
+    EXPECT_TRUE(b->isPlaying());
+    EXPECT_FALSE(a->isPlaying());
+    a->Stop();  // a stale voice no longer owns the stream
+    EXPECT_TRUE(b->isPlaying());
+    b->Stop();
+    EXPECT_FALSE(b->isPlaying());
+    AudioMixer::Install(nullptr);
+}
+
 }  // namespace

@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -51,6 +54,51 @@ TEST_F(SceneTest, LoadTakesEffectAfterTheFrameAndKeepsPersistentObjects) {
     EXPECT_EQ(GameObject::FindWithTag("MainCamera"), nullptr);
     EXPECT_EQ(kept->name(), "kept");
     EXPECT_EQ(changes, (std::vector<std::string>{">One", "One>Two"}));
+}
+
+TEST_F(SceneTest, AFailedLoadKeepsOrReturnsToTheLastGoodScene) {
+    namespace fs = std::filesystem;
+    const fs::path previousRoot = Resources::Root();
+    const fs::path root = fs::temp_directory_path() / ("tolq_scene_" + std::to_string(::getpid()));
+    fs::create_directories(root / "Scenes");
+    std::ofstream(root / "Scenes/Unparsable.scene.json") << "{\"objects\": [";
+    std::ofstream(root / "Scenes/UnknownType.scene.json")
+        << R"({"objects": [{"name": "half"}, {"name": "x", "components": [{"type": "Nope"}]}]})";
+    Resources::SetRoot(root);
+    int goodBuilds = 0;
+    SceneManager::RegisterScene("Good", [&] {
+        ++goodBuilds;
+        GameObject::Create("inGood");
+    });
+    SceneManager::RegisterScene("Throws", [] {
+        GameObject::Create("half");
+        throw std::runtime_error("boom");
+    });
+    struct Case {
+        const char* scene;
+        int rebuilds;  // 0: the good scene was never unloaded
+        const char* logged;
+    } cases[] = {
+        {"Missing", 0, "no scene named 'Missing'"},
+        {"Unparsable", 0, "Scenes/Unparsable.scene.json"},
+        {"UnknownType", 1, "unknown component type 'Nope'; back to 'Good'"},
+        {"Throws", 1, "LoadScene 'Throws': boom; back to 'Good'"},
+    };
+    ASSERT_TRUE(SceneManager::LoadSceneImmediate("Good"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const int before = goodBuilds;
+        EXPECT_FALSE(SceneManager::LoadSceneImmediate(c.scene));
+        EXPECT_EQ(goodBuilds - before, c.rebuilds);
+        EXPECT_TRUE(Logged(c.logged));
+        EXPECT_EQ(SceneManager::GetActiveScene().name, "Good");
+        std::vector<GameObject*> roots;
+        SceneManager::GetRootGameObjects(roots);
+        ASSERT_EQ(roots.size(), 1u);
+        EXPECT_EQ(roots[0]->name(), "inGood");
+    }
+    Resources::SetRoot(previousRoot);
+    fs::remove_all(root);
 }
 
 TEST_F(SceneTest, BuildsTreesWithFieldsAndReferences) {

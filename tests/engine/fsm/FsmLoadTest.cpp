@@ -130,6 +130,63 @@ TEST_F(FsmScenes, ABrokenMachineInASceneNamesTheObjectAndLeavesNothing) {
     EXPECT_TRUE(roots.empty());
 }
 
+// In a scene, every check (also those made once the whole definition is read, and references
+// resolved once the tree exists) names the object and the machine by the name the scene gives it.
+struct SceneBadCase {
+    const char* name;
+    const char* fsm;      // the "fsm" member of the component named "DoorFsm" on Root/Door
+    const char* message;  // the whole error
+};
+
+std::ostream& operator<<(std::ostream& os, const SceneBadCase& c) {
+    return os << c.name;
+}
+
+const SceneBadCase kSceneBad[] = {
+    {"VariableOfAnotherKind",
+     R"({"name": "Inner", "variables": {"f": {"type": "float"}}, "states": [{"name": "S",
+        "actions": [{"type": "CompareInt", "a": {"var": "f"}, "b": 1}]}]})",
+     "Scenes/T.scene.json: object 'Root/Door': state machine 'DoorFsm', state 'S', action 1 "
+     "'CompareInt', parameter 'a': variable 'f' is float, expected int"},
+    {"UndefinedVariable",
+     R"({"states": [{"name": "S", "actions": [{"type": "Wait", "time": {"var": "nope"}}]}]})",
+     "Scenes/T.scene.json: object 'Root/Door': state machine 'DoorFsm', state 'S', action 1 "
+     "'Wait', parameter 'time': no variable 'nope' in the machine or the globals"},
+    {"TransitionTarget", R"({"states": [{"name": "S", "transitions": {"Go": "Nowhere"}}]})",
+     "Scenes/T.scene.json: object 'Root/Door': state machine 'DoorFsm', state 'S': transition on "
+     "'Go' leads to no state 'Nowhere'"},
+    {"UndeclaredEvent",
+     R"({"events": ["Open"], "states": [{"name": "S", "transitions": {"Opne": "S"}}]})",
+     "Scenes/T.scene.json: object 'Root/Door': state machine 'DoorFsm', state 'S': transition on "
+     "'Opne', an event not in \"events\""},
+    {"StartState", R"({"startState": "X", "states": [{"name": "S"}]})",
+     "Scenes/T.scene.json: object 'Root/Door': state machine 'DoorFsm': start state 'X' is not a "
+     "state"},
+    {"ReferenceToNoObject",
+     R"({"states": [{"name": "S", "actions": [{"type": "SetActive", "target": {"ref": "Root/Lamp"}}]}]})",
+     "Scenes/T.scene.json: object 'Root/Door': state machine 'DoorFsm', state 'S', action 1 "
+     "'SetActive', parameter 'target': no object at 'Root/Lamp'"},
+};
+
+class FsmSceneErrors : public FsmTest, public ::testing::WithParamInterface<SceneBadCase> {};
+
+TEST_P(FsmSceneErrors, NameTheObjectAndTheMachine) {
+    const std::string scene =
+        std::string(R"({"objects": [{"name": "Root", "children": [{"name": "Door", "components": [
+        {"type": "StateMachine", "fsmName": "DoorFsm", "fsm": )") +
+        GetParam().fsm + "}]}]}]}";
+    try {
+        SceneData::BuildScene(SceneData::Parse(scene, "Scenes/T.scene.json"),
+                              "Scenes/T.scene.json");
+        FAIL() << "loaded";
+    } catch (const SceneDataError& e) {
+        EXPECT_STREQ(e.what(), GetParam().message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, FsmSceneErrors, ::testing::ValuesIn(kSceneBad),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(FsmScenes, ReferencesResolveInTheFileAndFollowCopies) {
     const char* scene =
         R"({"objects": [{"name": "Lamp", "children": [{"name": "Bulb"}], "components": [

@@ -1,6 +1,8 @@
 // The machine's semantics, as small machines driven step by step against the hooks they record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FsmTestSupport.h"
 #include "engine/core/Registry.h"
 #include "engine/fsm/StandardActions.h"
@@ -75,6 +77,33 @@ const Case kCases[] = {
          {"name": "C"}]})",
      {"frame", "event:Go", "@"},
      "p.enter p.event:Go p.exit r.enter r.event:Ping r.exit @C"},
+    {"EventsFromLeavingComeBeforeTheNextStatesEntryEvents",
+     R"({"states": [
+         {"name": "A", "actions": [{"type": "Probe", "tag": "a", "finish": "never", "exitSend": "Y"}],
+          "transitions": {"Go": "B"}},
+         {"name": "B", "actions": [{"type": "Probe", "tag": "b", "finish": "never", "send": "Z"}],
+          "transitions": {"Y": "FromY", "Z": "C"}},
+         {"name": "C", "transitions": {"Y": "WrongY"}},
+         {"name": "FromY"}, {"name": "WrongY"}]})",
+     {"frame", "event:Go", "@"},
+     "a.enter a.event:Go a.exit b.enter b.event:Y b.exit @FromY"},
+    {"EventsSentWithTheSwitchComeBeforeTheNextStatesFinished",
+     R"({"states": [
+         {"name": "A", "actions": [{"type": "Probe", "tag": "a", "finish": "never", "send": "Go Y"}],
+          "transitions": {"Go": "B"}},
+         {"name": "B", "transitions": {"Y": "FromY", "FINISHED": "C"}},
+         {"name": "C", "transitions": {"Y": "WrongY"}},
+         {"name": "FromY"}, {"name": "WrongY"}]})",
+     {"frame", "@"},
+     "a.enter a.event:Go a.exit @FromY"},
+    {"WaitingEventsWithoutATransitionLeaveFinishedToTheState",
+     R"({"states": [
+         {"name": "A", "actions": [{"type": "Probe", "tag": "a", "finish": "never", "send": "Go Y"}],
+          "transitions": {"Go": "B"}},
+         {"name": "B", "actions": [{"type": "Probe", "tag": "b"}], "transitions": {"FINISHED": "C"}},
+         {"name": "C"}]})",
+     {"frame", "@"},
+     "a.enter a.event:Go a.exit b.enter b.event:Y b.event:FINISHED b.exit @C"},
     {"DisablingLeavesTheStateAndEnablingRestarts",
      R"({"states": [
          {"name": "A", "actions": [{"type": "Probe", "tag": "p", "finish": "never"}], "transitions": {"Go": "B"}},
@@ -90,6 +119,19 @@ const Case kCases[] = {
      {"frame", "event:Go", "disable", "frame", "frame", "event:Go", "@", "enable", "frame", "@"},
      "p.enter p.event:Go p.exit q.enter @B q.update q.event:FINISHED q.exit @C",
      false},
+    {"ASwitchAskedWhileSwitchedOffWaitsForSwitchingOn",
+     R"({"states": [
+         {"name": "A", "actions": [{"type": "Probe", "tag": "a", "finish": "never"}]},
+         {"name": "B", "actions": [{"type": "Probe", "tag": "b", "finish": "never"}]}]})",
+     {"frame", "disable", "state:B", "frame", "@", "enable", "@"},
+     "a.enter @A a.exit b.enter @B",
+     false},
+    {"ASwitchAskedWhileSwitchedOffIsDroppedWhenEnablingRestarts",
+     R"({"states": [
+         {"name": "A", "actions": [{"type": "Probe", "tag": "a", "finish": "never"}]},
+         {"name": "B", "actions": [{"type": "Probe", "tag": "b", "finish": "never"}]}]})",
+     {"frame", "disable", "state:B", "frame", "@", "enable", "@"},
+     "a.enter a.exit @ a.enter @A"},
     {"AStartStateSetBeforeStartIsWhereItStarts",
      R"({"states": [
          {"name": "A", "actions": [{"type": "Probe", "tag": "a", "finish": "never"}]},
@@ -163,7 +205,7 @@ TEST_F(FsmRuntime, AFinishFromOutsideTheHooksRaisesFinishedAtOnce) {
     EXPECT_EQ(ExternalAction::current, nullptr);
 }
 
-TEST_F(FsmRuntime, ALoopOfEmptyStatesIsCutEachFrameAndReported) {
+TEST_F(FsmRuntime, ALoopOfEmptyStatesIsCutEachFrameAndReportedOnce) {
     StateMachine* sm = Make(R"({"states": [{"name": "A", "transitions": {"FINISHED": "B"}},
                                            {"name": "B", "transitions": {"FINISHED": "A"}}]})");
     Frames(1);
@@ -173,6 +215,13 @@ TEST_F(FsmRuntime, ALoopOfEmptyStatesIsCutEachFrameAndReported) {
     EXPECT_LE(enters, 1001u);  // per frame, however many times the machine is driven in it
     Frames(1);                 // goes on, still bounded
     EXPECT_LE(sm->GetFsm()->EnterCount(), 2 * enters + 2);
+    Frames(30);
+    EXPECT_EQ(std::ranges::count_if(logs_,
+                                    [](const std::string& l) {
+                                        return l.find("state switches in one frame") !=
+                                               std::string::npos;
+                                    }),
+              1);
 }
 
 TEST_F(FsmRuntime, AFaultNamesTheObjectMachineStateAndAction) {

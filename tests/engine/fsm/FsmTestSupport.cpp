@@ -32,7 +32,13 @@ void ProbeAction::OnEnter() {
     updates_ = 0;
     Hook("enter");
     if (finish == "enter") Finish();
-    if (!send.empty()) SendEvent(send);
+    // Several events, space-separated, sent one after the other from this one hook.
+    for (std::size_t at = 0; at < send.size();) {
+        std::size_t end = send.find(' ', at);
+        if (end == std::string::npos) end = send.size();
+        if (end > at) SendEvent(send.substr(at, end - at));
+        at = end + 1;
+    }
 }
 
 void ProbeAction::OnUpdate() {

@@ -15,7 +15,7 @@ std::vector<std::string>& Trace();
 std::string TraceText();
 
 // "Probe": records its hooks. finish: "enter", "never", or "update" (after `after` updates);
-// send: an event it sends to its machine on enter; eat: an event it eats; exitSend: an event
+// send: events (space-separated) it sends to its machine on enter; eat: an event it eats; exitSend: an event
 // it sends on exit; fail: a hook that throws.
 class ProbeAction : public Tolq::Engine::FsmAction {
 public:

@@ -8,6 +8,7 @@
 #include "engine/render/ImageEffect.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/SortingLayer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -78,27 +79,49 @@ TEST_F(RenderTest, SpritesSortByLayerThenOrderThenDepth) {
               (std::vector<std::string>{"back", "order1", "tieA", "tieB", "far", "near", "ui"}));
 }
 
-TEST_F(RenderTest, BatchesJoinRunsOfTheSameTextureAndMaterial) {
+TEST_F(RenderTest, BatchesJoinRunsOfTheSameMaterialUpToFourTextures) {
+    // The default sprite shader samples up to four textures per draw call, so a run of one
+    // material stays one batch across texture changes; another material instance breaks it.
+    std::vector<std::shared_ptr<Texture2D>> more;
+    for (const char* n : {"C", "D", "E"}) more.push_back(std::make_shared<Texture2D>(8, 8, n));
     MakeSprite("a1", texA_, {0, 0, 0}, "Default", 0);
-    MakeSprite("a2", texA_, {0, 0, 0}, "Default", 1);
-    MakeSprite("b1", texB_, {0, 0, 0}, "Default", 2);
-    MakeSprite("a3", texA_, {0, 0, 0}, "Default", 3);
-    auto* own = MakeSprite("a4", texA_, {0, 0, 0}, "Default", 4);
-    own->SetMaterial(
-        std::make_shared<Material>(*Material::DefaultSprite()));  // an instance breaks the run
-    MakeSprite("a5", texA_, {0, 0, 0}, "Default", 5);
+    MakeSprite("b1", texB_, {0, 0, 0}, "Default", 1);
+    MakeSprite("a2", texA_, {0, 0, 0}, "Default", 2);
+    MakeSprite("c1", more[0], {0, 0, 0}, "Default", 3);
+    MakeSprite("d1", more[1], {0, 0, 0}, "Default", 4);
+    MakeSprite("e1", more[2], {0, 0, 0}, "Default", 5);  // a fifth texture: new batch
+    MakeSprite("b2", texB_, {0, 0, 0}, "Default", 6);
+    auto* own = MakeSprite("a3", texA_, {0, 0, 0}, "Default", 7);
+    own->SetMaterial(std::make_shared<Material>(*Material::DefaultSprite()));
+    MakeSprite("a4", texA_, {0, 0, 0}, "Default", 8);
     const DrawList& list = Draw();
     auto draws = DrawsOf(list);
-    ASSERT_EQ(draws.size(), 5u);
-    EXPECT_EQ(list.drawCalls, 5);
-    const std::vector<std::uint32_t> counts = {2, 1, 1, 1, 1};
+    ASSERT_EQ(draws.size(), 4u);
+    EXPECT_EQ(list.drawCalls, 4);
+    const std::vector<std::uint32_t> items = {5, 2, 1, 1};
+    const std::vector<int> textures = {4, 2, 1, 1};
     for (std::size_t i = 0; i < draws.size(); ++i) {
-        EXPECT_EQ(draws[i]->itemCount, counts[i]) << "batch " << i;
-        EXPECT_EQ(draws[i]->indexCount, counts[i] * 6) << "batch " << i;
+        EXPECT_EQ(draws[i]->itemCount, items[i]) << "batch " << i;
+        EXPECT_EQ(draws[i]->indexCount, items[i] * 6) << "batch " << i;
+        EXPECT_EQ(draws[i]->textureCount, textures[i]) << "batch " << i;
     }
     EXPECT_EQ(draws[0]->texture, texA_.get());
-    EXPECT_EQ(draws[1]->texture, texB_.get());
-    EXPECT_EQ(draws[3]->material, own->material().get());
+    EXPECT_EQ(draws[1]->texture, more[2].get());
+    EXPECT_EQ(draws[2]->material, own->material().get());
+}
+
+TEST_F(RenderTest, SingleTextureShadersBreakBatchesOnEveryTextureChange) {
+    ShaderDesc d;
+    d.name = "Test/SingleTexture";
+    d.vertexSource = "void main() {}";
+    d.fragmentSource = "void main() {}";
+    auto material = std::make_shared<Material>(Shader::Register(std::move(d)));
+    for (auto [name, tex] : {std::pair{"a1", texA_}, {"a2", texA_}, {"b1", texB_}, {"a3", texA_}})
+        MakeSprite(name, tex, {0, 0, 0}, "Default", 0)->SetMaterial(material);
+    auto draws = DrawsOf(Draw());
+    ASSERT_EQ(draws.size(), 3u);
+    EXPECT_EQ(draws[0]->itemCount, 2u);
+    for (const DrawRecord* r : draws) EXPECT_EQ(r->textureCount, 1);
 }
 
 TEST_F(RenderTest, CullsWhatTheCameraCannotSee) {

@@ -166,6 +166,32 @@ TEST_F(EventManagerTest, ListenersGetThePublishedTagAndTheSameArguments) {
     bus.ExecuteEvent("Nobody");  // no listeners: nothing happens
 }
 
+TEST_F(EventManagerTest, AnInternedTagPublishesToTheSameListenersAsItsText) {
+    const TQEventTag early("T");  // interned before anybody subscribed
+    EXPECT_EQ(early.id(), TQEventTag("T").id());
+    EXPECT_NE(early.id(), TQEventTag("T2").id());
+    EXPECT_EQ(early.str(), "T");
+    log.clear();
+    bus.ExecuteEvent(early);
+    EXPECT_TRUE(log.empty()) << "no list yet";
+
+    subscribeABCD();
+    bus.RemoveEvent("T", &at(3));
+    log.clear();
+    bus.ExecuteEvent(early);
+    EXPECT_EQ(log, (Names{"C", "B", "A"})) << "same order and the same removal marks";
+
+    TQEventManager other;  // ids are shared, lists are per bus
+    Listener& o = listener("O");
+    other.AddEvent("T", o.H(), &o);
+    log.clear();
+    other.ExecuteEvent(early);
+    EXPECT_EQ(log, (Names{"O"}));
+    log.clear();
+    bus.ExecuteEvent(TQEventTag("Nobody"));
+    EXPECT_TRUE(log.empty());
+}
+
 TEST_F(EventManagerTest, AThrowingListenerStopsThePublicationAndReachesThePublisher) {
     subscribeABCD();
     at(2).onEvent = [&](auto, auto) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "framework/core/TQEventManager.h"
@@ -22,6 +23,19 @@ struct Sink {
     }
     void Tick(float) { ++calls; }
 };
+
+// Every "allocates nothing" below is only as good as the counter: it must see each form of new
+// made on this thread, and none made on another.
+TEST(NoAllocation, TheCounterSeesEveryAllocationOfThisThread) {
+    TolqTest::AllocationCounter c;
+    auto one = std::make_unique<int>(1);
+    auto many = std::make_unique<int[]>(64);
+    std::vector<double> v(100);
+    EXPECT_EQ(c.Count(), 3u);
+    std::thread([] { auto elsewhere = std::make_unique<int>(2); }).join();
+    EXPECT_LE(c.Count(), 4u)
+        << "the thread object itself may allocate, its body's new does not count";
+}
 
 TEST(NoAllocation, APublicationAllocatesNothing) {
     TQEventManager bus;

@@ -67,7 +67,10 @@ TEST(TQUtility, ColourTexts) {
     EXPECT_EQ(TQUtility::HexToColor("#00ff00"), Color(0, 1, 0, 1)) << "six digits: opaque";
     for (const char* hex : {"12345678", "00000000", "FFFFFFFF", "0A0B0C0D"})
         EXPECT_EQ(TQUtility::ColorToHex(TQUtility::HexToColor(hex)), hex);
-    for (const char* bad : {"", "FF00", "FF0000800", "GG000000", "#", "FF 00 00"})
+    // Only the first eight digits are read.
+    EXPECT_EQ(TQUtility::HexToColor("FF0000800"), half);
+    EXPECT_EQ(TQUtility::HexToColor("#FF000080 trailing words"), half);
+    for (const char* bad : {"", "FF00", "FF00008", "GG000000", "#", "FF 00 00", "FF0000G0FF"})
         EXPECT_THROW(TQUtility::HexToColor(bad), std::invalid_argument) << bad;
 
     EXPECT_TRUE(TQUtility::EqualColor32({1, 2, 3, 4}, {1, 2, 3, 4}));

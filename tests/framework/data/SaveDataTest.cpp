@@ -69,14 +69,34 @@ TEST_F(SaveDataTest, ACrashAtAnyStepOfTheWriteLeavesTheOldOrTheNewFile) {
         SCOPED_TRACE(static_cast<int>(step));
         fs::remove_all(dir);
         fs::create_directories(dir);
+        ASSERT_TRUE(save.WriteData("a.tolq", "older"));
         ASSERT_TRUE(save.WriteData("a.tolq", "old"));
         Platform::SetWriteFault(step);
         save.WriteData("a.tolq", "new");
         Platform::SetWriteFault(Platform::WriteStep::None);
         const auto text = save.ReadData("a.tolq");
         ASSERT_TRUE(text.has_value());
-        EXPECT_EQ(*text, step == Platform::WriteStep::AfterRename ? "new" : "old");
-        EXPECT_EQ(save.ReadData("a.tolq.bak"), "old") << "the backup is the last good file";
+        const bool replaced = step == Platform::WriteStep::AfterRename;
+        EXPECT_EQ(*text, replaced ? "new" : "old");
+        EXPECT_EQ(save.ReadData("a.tolq.bak"), replaced ? "old" : "older")
+            << "the backup moves on only once the new file is in place";
+        EXPECT_FALSE(fs::exists(dir / "a.tolq.bak.tmp"));
+    }
+}
+
+TEST_F(SaveDataTest, AFileThatDoesNotReadBackNeverBecomesTheBackup) {
+    for (const char* damaged : {"garbage", ""}) {
+        SCOPED_TRACE(damaged);
+        ASSERT_TRUE(save.WriteData("a.tolq", "good"));
+        ASSERT_TRUE(save.WriteData("a.tolq", "later"));
+        if (*damaged)
+            PutRaw("a.tolq", damaged);
+        else
+            PutRaw("a.tolq", Raw("a.tolq").substr(0, Raw("a.tolq").size() - 1));  // cut short
+        ASSERT_TRUE(save.WriteData("a.tolq", "new"));
+        EXPECT_EQ(save.ReadData("a.tolq"), "new");
+        EXPECT_EQ(save.ReadData("a.tolq.bak"), "good");
+        EXPECT_TRUE(Logged("is unreadable; the backup is kept as it is"));
     }
 }
 

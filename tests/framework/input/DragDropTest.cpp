@@ -29,12 +29,14 @@ struct Entry : UIDragEntry {
 
 struct DropTarget : DropComponent {
     bool accept = true;
+    bool endsTheDrag = false;  // as a win or a loss does
     bool DropJudge(const std::shared_ptr<DragDataInfo>& info) override {
         g_drag.push_back(gameObject()->name() + ":judge");
         return accept;
     }
     void OnDrop(const std::shared_ptr<DragDataInfo>&) override {
         g_drag.push_back(gameObject()->name() + ":drop");
+        if (endsTheDrag) DragManager::SP()->ForceDestroy();
     }
 };
 
@@ -71,6 +73,16 @@ protected:
         SimulatedInput::TouchDown(finger, at);
         Frames(1);
         source->gameObject()->GetComponent<DragComponent>()->startDrag();
+    }
+    // Without a touch screen: the left button goes down at from, the drag starts, the mouse
+    // moves to to.
+    void MouseDragTo(Vector2 from, Vector2 to) {
+        SimulatedInput::MouseMove(from);
+        SimulatedInput::MouseDown(MouseButton::Left);
+        Frames(1);
+        source->gameObject()->GetComponent<DragComponent>()->startDrag();
+        SimulatedInput::MouseMove(to);
+        Frames(1);
     }
     Entry* ActiveEntry() const {
         auto& info = DragManager::SP()->ActiveDrag();
@@ -155,16 +167,51 @@ TEST_F(DragDropTest, ForceDestroyRemovesTheEntryWithoutADrop) {
     EXPECT_EQ(g_drag, (Lines{"entry:gone"}));
 }
 
+TEST_F(DragDropTest, ATargetThatEndsTheDragLeavesTheEntryNoDrop) {
+    GameObject* door = Target<void>("door", 2, 0);
+    door->AddComponent<DropTarget>()->endsTheDrag = true;
+    BeginAt(Screen(0, 0));
+    SimulatedInput::TouchUp(0, Screen(2, 0));
+    Frames(2);
+    EXPECT_EQ(g_drag, (Lines{"door:judge", "door:drop", "entry:gone"}));
+    EXPECT_EQ(DragManager::SP()->ActiveDrag(), nullptr);
+    // The next drag is resolved as usual.
+    g_drag.clear();
+    door->GetComponent<DropTarget>()->endsTheDrag = false;
+    BeginAt(Screen(0, 0));
+    SimulatedInput::TouchUp(0, Screen(2, 0));
+    Frames(2);
+    EXPECT_EQ(g_drag, (Lines{"door:judge", "door:drop", "entry:drop true key"}));
+}
+
+TEST_F(DragDropTest, ADragCutShortByAFocusLossIsNoDrop) {
+    GameObject* door = Target<void>("door", 2, 0);
+    door->AddComponent<DropTarget>();
+    for (bool touch : {true, false}) {
+        SCOPED_TRACE(touch ? "finger" : "mouse");
+        g_drag.clear();
+        SimulatedInput::DeclareTouchDevice(touch);
+        if (touch) {
+            BeginAt(Screen(0, 0));
+            SimulatedInput::TouchMove(0, Screen(2, 0));
+            Frames(1);
+        } else {
+            MouseDragTo(Screen(0, 0), Screen(2, 0));
+        }
+        WindowFocus(false);
+        Frames(2);
+        WindowFocus(true);
+        Frames(2);
+        EXPECT_EQ(g_drag, (Lines{"entry:drop false key"}));
+        EXPECT_EQ(DragManager::SP()->ActiveDrag(), nullptr);
+    }
+}
+
 TEST_F(DragDropTest, WithoutATouchScreenTheLeftButtonDragsAndDrops) {
     SimulatedInput::DeclareTouchDevice(false);
     GameObject* door = Target<void>("door", 2, 0);
     door->AddComponent<DropTarget>();
-    SimulatedInput::MouseMove(Screen(0, 0));
-    SimulatedInput::MouseDown(MouseButton::Left);
-    Frames(1);
-    source->gameObject()->GetComponent<DragComponent>()->startDrag();
-    SimulatedInput::MouseMove(Screen(2, 0));
-    Frames(1);
+    MouseDragTo(Screen(0, 0), Screen(2, 0));
     SimulatedInput::MouseUp(MouseButton::Left);
     Frames(1);
     EXPECT_EQ(g_drag, (Lines{"door:judge", "door:drop", "entry:drop true key"}));

@@ -91,6 +91,60 @@ TEST_F(InputModuleTest, ATouchRecordOutlivesItsFingerUntilTheScreenIsEmpty) {
     EXPECT_EQ(module->PointerDataCount(), 0u);
 }
 
+TEST_F(InputModuleTest, LosingFocusReleasesEachHeldPointerOnce) {
+    struct Case {
+        const char* what;
+        bool touch;
+        bool dragged;
+        int framesUnfocused;  // 0: focus comes back before the next frame
+        Lines expected;
+    } cases[] = {
+        {"held finger", true, false, 5, {"card:up", "card:exit"}},
+        {"dragging finger", true, true, 5, {"card:up", "card:end", "card:exit"}},
+        // The mouse is still over the card when the focus is back.
+        {"held button", false, false, 5, {"card:up", "card:exit", "card:enter"}},
+        {"dragging mouse", false, true, 5, {"card:up", "card:end", "card:exit", "card:enter"}},
+        {"focus back at once", true, true, 0, {"card:up", "card:end", "card:exit"}},
+    };
+    Target<DragRecorder>("card", 0, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimulatedInput::DeclareTouchDevice(c.touch);
+        auto press = [&](Vector2 at) {
+            if (c.touch) return SimulatedInput::TouchDown(0, at);
+            SimulatedInput::MouseMove(at);
+            SimulatedInput::MouseDown(MouseButton::Left);
+        };
+        auto move = [&](Vector2 at) {
+            if (c.touch) return SimulatedInput::TouchMove(0, at);
+            SimulatedInput::MouseMove(at);
+        };
+        press(Screen(0, 0));
+        Frames(1);
+        if (c.dragged) {
+            move(Screen(0.3f, 0));
+            Frames(1);
+        }
+        TakeLog();
+        WindowFocus(false);
+        Frames(c.framesUnfocused);
+        WindowFocus(true);
+        Frames(2);
+        // The lift that comes later (or never) adds nothing, and no click or drop is made.
+        if (c.touch)
+            SimulatedInput::TouchUp(0, Screen(0.3f, 0));
+        else
+            SimulatedInput::MouseUp(MouseButton::Left);
+        Frames(2);
+        EXPECT_EQ(TakeLog(), c.expected);
+        if (!c.touch) {
+            SimulatedInput::MouseMove(Screen(-3, -3));
+            Frames(1);
+            TakeLog();
+        }
+    }
+}
+
 TEST_F(InputModuleTest, TwoTapsCountAsADoubleClickOnlyWhenQuick) {
     struct Case {
         int framesBetweenPresses;

@@ -17,7 +17,7 @@ namespace {
 template <class View>
 class PageViewFixture : public TolqTest::FrameworkPointerTest {
 protected:
-    void Build(int pages, bool horizontal = true) {
+    void Build(int pages, bool horizontal = true, bool layOut = true) {
         Image* view = MakeImage<void>("view", nullptr, {0, 0}, {200, 200});
         pv = view->gameObject()->AddComponent<View>();
         pv->SetHorizontal(horizontal);
@@ -35,7 +35,7 @@ protected:
         pv->SetContent(content);
         pv->onPageChange.Add(Delegate<void()>::Bind<&PageViewFixture::Changed>(this));
         pv->onScrollOver.Add(Delegate<void()>::Bind<&PageViewFixture::Over>(this));
-        Frames(1);  // the first layout lays the view out on page 0
+        if (layOut) Frames(1);  // the first layout lays the view out on page 0
     }
     // Presses at the centre, moves by d over `frames` frames (the drag begins at the first
     // move), then lifts.
@@ -177,6 +177,14 @@ TEST_F(PageViewTest, DragsAndGlidesAllocateNothing) {
     roundTrip();
     EXPECT_EQ(counter.Count(), 0u);
     EXPECT_EQ(changes, 4);
+}
+
+TEST_F(PageViewTest, AnInitBeforeTheFirstLayoutStands) {
+    Build(3, true, false);
+    pv->Init(2);
+    Frames(3);
+    EXPECT_EQ(pv->currentPage(), 2);
+    EXPECT_NEAR(content->anchoredPosition().x, -400, 1e-3f);
 }
 
 TEST_F(PageViewTest, AnEmptyContentWaitsForPages) {

@@ -208,6 +208,18 @@ TEST_F(UIManagerTest, AShowInTheFrameItsViewDiesLoadsAFreshOneThatSurvives) {
     EXPECT_EQ(ctrl->loads, 2);
 }
 
+TEST_F(UIManagerTest, AViewDyingAfterItsControllerWasRemovedDoesNotReachIt) {
+    Publish(TQUIEvent::UIShow, 3);
+    PanelView* old = ctrl->view();
+    GameObject::Destroy(old->gameObject());
+    Publish(TQUIEvent::UIShow, 3);  // a fresh view; the old one still dies at the frame's end
+    TQUIMananger::SP()->RemoveUICtrl(3);
+    ctrl.reset();  // the last owner: the controller is gone before the old view's destruction
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, Log_{});
+}
+
 TEST_F(UIManagerTest, LinkAdoptsAPlacedTreeAndReplacesOnlyAnotherView) {
     Publish(TQUIEvent::UIShow, 3);
     PanelView* loaded = ctrl->view();
@@ -326,15 +338,13 @@ TEST_F(UIManagerTest, CloseControlsPublishHide) {
     EXPECT_EQ(log, (Log_{"created", "add", "showed", "hided", "showed", "hided"}));
 }
 
-TEST_F(UIManagerTest, AMissingResourceThrowsAndALaterShowRetries) {
+TEST_F(UIManagerTest, AMissingResourceIsLoggedAndALaterShowRetries) {
     ctrl->useResources = true;
     for (int attempt = 1; attempt <= 2; ++attempt) {
-        try {
-            Publish(TQUIEvent::UIShow, 3);
-            FAIL() << "expected an error";
-        } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find("Prefab/NoSuchPanelView"), std::string::npos);
-        }
+        Publish(TQUIEvent::UIShow, 3);  // does not end the game
+        EXPECT_TRUE(
+            Logged("panel 3 not shown: TQUICtrlTemplate: no view resource "
+                   "\"Prefab/NoSuchPanelView\""));
         EXPECT_EQ(ctrl->loads, attempt);
         EXPECT_FALSE(ctrl->IsUILoaded());
         EXPECT_TRUE(ctrl->IsLogicShow()) << "still asked to be shown";
@@ -345,7 +355,8 @@ TEST_F(UIManagerTest, AViewTreeWithoutTheViewTypeIsRefusedAndLeavesNothing) {
     ctrl->prefab = Prefab("Test/Wrong", SceneData::Parse(R"({"name": "Wrong",
         "components": [{"type": "UIManagerTestOtherView"}]})",
                                                          "test"));
-    EXPECT_THROW(Publish(TQUIEvent::UIShow, 3), SceneDataError);
+    Publish(TQUIEvent::UIShow, 3);
+    EXPECT_TRUE(Logged("Test/Wrong.prefab.json: the root object has no UIManagerTestPanelView"));
     std::vector<GameObject*> roots;
     SceneManager::GetRootGameObjects(roots);
     EXPECT_TRUE(roots.empty());

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 
 #include "engine/platform/Platform.h"
 #include "framework/audio/TQAudioManager.h"
@@ -446,6 +447,65 @@ TEST_F(UserDataTest, ADamagedSaveWithoutAGoodBackupStartsFreshAndKeepsBoth) {
     EXPECT_EQ(Saved().Energy, 500) << "the fresh record is saved";
     ASSERT_EQ(logs_.size(), 1u);
     EXPECT_NE(logs_[0].find("starting a fresh record"), std::string::npos) << logs_[0];
+}
+
+// The last good copy survives whatever the start finds: a damaged save that cannot be moved
+// aside is not written over at start and never becomes the backup, and a damaged backup is
+// kept aside rather than overwritten.
+TEST_F(UserDataTest, TheLastGoodBackupIsNeverDestroyed) {
+    struct Case {
+        const char* what;
+        bool mainDamaged, backupDamaged, renameRefused;
+        int energyAtStart;         // what the start restores
+        std::size_t asideBackups;  // damaged backups kept aside
+    } cases[] = {
+        {"main stuck, backup good", true, false, true, 10, 0},
+        {"main aside, backup good", true, false, false, 10, 0},
+        {"main aside, backup damaged", true, true, false, 500, 1},
+        {"main missing, backup damaged", false, true, false, 500, 1},
+    };
+    auto backupEnergy = [] {
+        const auto text = TQSaveData::SP()->ReadData("UserData.tolq.bak");
+        return text ? UserData::FromJson(*text, "bak").Energy : -1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        Start().ChangeEnergy(-490);  // 10
+        user->ChangeEnergy(5);       // 15; 10 is the backup
+        if (c.mainDamaged)
+            PutRaw("UserData.tolq", "damaged");
+        else
+            fs::remove(dir / "UserData.tolq");
+        if (c.backupDamaged) PutRaw("UserData.tolq.bak", "damaged backup");
+        Platform::SetRenameFault(c.renameRefused);
+        auto& u = Start();
+        Platform::SetRenameFault(false);
+        EXPECT_EQ(u.GetEnergy(), c.energyAtStart);
+        if (!c.backupDamaged) EXPECT_EQ(backupEnergy(), 10) << "the good backup is kept";
+        u.ChangeEnergy(-1);  // a save during the run (clamped to the energy range)
+        const int after = u.GetEnergy();
+        EXPECT_EQ(backupEnergy(), c.backupDamaged ? 500 : 10)
+            << "a damaged file is never made the backup";
+        EXPECT_EQ(Saved().Energy, after);
+        std::size_t aside = 0;
+        for (auto& e : fs::directory_iterator(dir))
+            aside += e.path().filename().string().rfind("UserData.tolq.bak.damaged-", 0) == 0;
+        EXPECT_EQ(aside, c.asideBackups);
+        EXPECT_EQ(Start().GetEnergy(), after) << "the next start reads it";
+    }
+}
+
+TEST_F(UserDataTest, PlayTimeThatWouldOverflowStaysFiniteAndTheSaveLoads) {
+    auto& u = Start();
+    const double big = std::numeric_limits<double>::max();
+    u.ChangeLevelDataPlan("a1", 7, big);
+    u.ChangeLevelDataPlan("a1", 8, big);
+    EXPECT_EQ(u.GetLevelData("a1")->Time, big);
+    EXPECT_EQ(Saved().Levels.at("a1").Time, big);
+    auto& again = Start();
+    EXPECT_EQ(again.GetLevelData("a1")->Time, big) << "the next start reads the last change";
+    EXPECT_EQ(again.GetLevelData("a1")->SayId, 8);
 }
 
 TEST_F(UserDataTest, AMissingSaveWithABackupIsRestored) {

@@ -36,6 +36,9 @@ TEST(EXHelpUtilsLanguage, DeviceLanguageToTextCode) {
         {"ko_KR.UTF-8", "ko"},   {"Korean", "ko"},   {"fr-FR", "en"},
         {"en-US", "en"},         {"", "en"},         {"C", "en"},
         {"zhx", "en"},           {"kok-IN", "en"},  // Konkani is not Korean
+        // The script decides before the region.
+        {"zh-Hans-HK", "zh-cn"}, {"zh-Hans-TW", "zh-cn"}, {"zh_Hans_MO", "zh-cn"},
+        {"zh-Hant-CN", "zh-hk"}, {"zh-Hant-TW", "zh-hk"}, {"zh-HK", "zh-hk"},
     };
     for (auto r : rows) EXPECT_EQ(EXHelpUtils::LanguageCode(r.device), r.code) << r.device;
 }

@@ -349,13 +349,13 @@ TEST_F(StageSceneTest, WelcomeButtonsLeadToTheirScenesAndTheSignIn) {
         Find((std::string("Canvas/Safe/Modes/") + c.button).c_str())
             ->GetComponent<TQButtonScale>()
             ->onClick.Invoke();
+        EXPECT_EQ(SceneManager::PendingScene(), c.scene) << c.button;
+        if (std::string(c.scene) == "Level0") continue;  // the tutorial stand-in is the demo's
         Frames(2);
         EXPECT_EQ(SceneManager::GetActiveScene().name, c.scene) << c.button;
-        if (GameObject* home = Find("Canvas/Safe/HomeBtn")) {
-            home->GetComponent<TQButtonScale>()->onClick.Invoke();
-            Frames(2);
-            EXPECT_EQ(SceneManager::GetActiveScene().name, "Welcome") << "home from " << c.scene;
-        }
+        Find("Canvas/Safe/HomeBtn")->GetComponent<TQButtonScale>()->onClick.Invoke();
+        Frames(2);
+        EXPECT_EQ(SceneManager::GetActiveScene().name, "Welcome") << "home from " << c.scene;
     }
     // Entering the welcome scene shows the sign-in panel; the button shows it again.
     Load("Welcome");

@@ -32,7 +32,8 @@ EXAudioCtrl* EXAudioPlayBase::controller() {
 bool EXAudioPlayBase::startTied(Tween::Callback start) {
     const float delay = delayTime.Value();
     if (!tiedToState() || !(delay > 0.00001f)) return false;
-    // Game time, like the controller's own delayed starts; the timer dies with the controller.
+    // Game time, like the controller's own delayed starts. The start is the controller's: it
+    // is dropped when the controller is switched off or destroyed before the delay ends.
     m_pending = Tweens::NewSequence().AppendInterval(delay).AppendCallback(std::move(start));
     m_pending.SetTarget(m_EXAudioCtrl.Get());
     return true;
@@ -54,9 +55,11 @@ void EXAudioIDPlay::Reset() {
 void EXAudioIDPlay::OnEnter() {
     if (EXAudioCtrl* c = controller()) {
         const std::string id = audioID.Value();
-        auto start = [ctrl = ObjectRef<EXAudioCtrl>(c), id] {
-            // A controller switched off meanwhile would have dropped its own delayed start too.
-            if (ctrl && ctrl->isActiveAndEnabled()) ctrl->PlaySFXFSMAction(id, 0, true);
+        auto start = [ctrl = ObjectRef<EXAudioCtrl>(c), id, off = c->OffCount()] {
+            // The wait is the controller's: switched off (or gone) meanwhile, it drops the start
+            // as it drops its own delayed ones.
+            if (ctrl && ctrl->isActiveAndEnabled() && ctrl->OffCount() == off)
+                ctrl->PlaySFXFSMAction(id, 0, true);
         };
         if (!startTied(Tween::Callback::FromCallable(std::move(start))))
             c->PlaySFXFSMAction(id, delayTime.Value(), isLoop.Value());
@@ -83,8 +86,9 @@ void EXAudioPlay::OnEnter() {
     if (EXAudioCtrl* c = controller()) {
         // Anything but a clip is no clip: the controller then plays nothing.
         EXAudioCtrl::Clip clip = AudioClip::FromVariant(audioClip.Value());
-        auto start = [ctrl = ObjectRef<EXAudioCtrl>(c), clip] {
-            if (ctrl && ctrl->isActiveAndEnabled()) ctrl->PlaySoundFSMAction(clip, 0, true);
+        auto start = [ctrl = ObjectRef<EXAudioCtrl>(c), clip, off = c->OffCount()] {
+            if (ctrl && ctrl->isActiveAndEnabled() && ctrl->OffCount() == off)
+                ctrl->PlaySoundFSMAction(clip, 0, true);
         };
         if (!clip || !startTied(Tween::Callback::FromCallable(std::move(start))))
             c->PlaySoundFSMAction(clip, delayTime.Value(), isLoop.Value());

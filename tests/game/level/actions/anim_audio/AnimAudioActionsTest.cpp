@@ -274,6 +274,37 @@ TEST_F(ActionsTest, ADelayedTiedLoopStartsLaterOrNotAtAllWhenTheStateIsLeftFirst
     EXPECT_EQ(Playing(), Names{"ding"});
 }
 
+// The wait is the controller's: switching the object off and on, or destroying it, before the
+// delay ends means the sound never starts, also when a paused machine stays in its state.
+TEST_F(ActionsTest, ADelayedPlayNeverStartsOnceItsObjectWasSwitchedOffOrDestroyed) {
+    struct Row {
+        const char* action;
+        bool restartOnEnable;
+        bool destroy;
+    };
+    const char* tied = R"({"type": "EXAudioIDPlay", "audioID": "tick", "isLoop": true,
+        "stopOnExit": true, "delayTime": 0.5})";
+    const char* shot = R"({"type": "EXAudioIDPlay", "audioID": "ding", "delayTime": 0.5})";
+    for (Row r : {Row{tied, false, false}, Row{tied, true, false}, Row{shot, false, false},
+                  Row{tied, false, true}, Row{shot, false, true}}) {
+        StateMachine* sm = Machine(r.action, "Clock", false);
+        sm->SetRestartOnEnable(r.restartOnEnable);
+        Frames(10);
+        GameObject* go = sm->gameObject();
+        if (r.destroy) {
+            GameObject::Destroy(go);
+        } else {
+            go->SetActive(false);
+            go->SetActive(true);
+        }
+        Frames(26);  // past the first delay, not past one started again on enable
+        EXPECT_EQ(Playing(), Names{})
+            << r.action << " restart=" << r.restartOnEnable << " destroy=" << r.destroy;
+        if (!r.destroy) GameObject::Destroy(go);
+        Frames(1);
+    }
+}
+
 TEST_F(ActionsTest, IdStopStopsTheManagersLoopWhoeverStartedIt) {
     StateMachine* sm = Machine(R"({"type": "EXAudioIDPlay", "audioID": "tick", "isLoop": true})");
     Frames(1);

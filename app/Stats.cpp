@@ -1,0 +1,178 @@
+#include "app/Stats.h"
+
+#include "app/alloc/CountingNew.h"
+
+#include <unistd.h>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Profile.h"
+#include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace TolqApp {
+
+namespace Profile = Tolq::Engine::Profile;
+using namespace Tolq::Engine;
+
+namespace {
+constexpr std::size_t kReserveStep = 1 << 14;
+
+// When the process started, on Profile::Seconds()'s clock: the kernel's start time (in clock
+// ticks since boot, so 10 ms steps) moved from the boot clock to the monotonic one.
+double ProcessStartSeconds() {
+    std::ifstream in("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto close = stat.rfind(')');  // the command name may hold spaces
+    if (close == std::string::npos) return Profile::Seconds();
+    unsigned long long startTicks = 0;
+    int field = 2;
+    for (std::size_t i = close + 1; i < stat.size() && field < 22; ++i)
+        if (stat[i] == ' ') {
+            ++field;
+            if (field == 22) startTicks = std::strtoull(stat.c_str() + i + 1, nullptr, 10);
+        }
+    timespec boot{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    const double bootNow = static_cast<double>(boot.tv_sec) + boot.tv_nsec * 1e-9;
+    const double sinceStart = bootNow - static_cast<double>(startTicks) / sysconf(_SC_CLK_TCK);
+    return Profile::Seconds() - (sinceStart > 0 ? sinceStart : 0);
+}
+
+double Ms(double seconds) {
+    return seconds * 1000.0;
+}
+}  // namespace
+
+Stats::Stats() : processStart_(ProcessStartSeconds()), mainStart_(Profile::Seconds()) {
+    frames_.reserve(kReserveStep);
+}
+
+void Stats::AddStartupPhase(const char* name, double seconds) {
+    Profile::Add(name, seconds);
+}
+
+void Stats::FrameBegin() {
+    if (frames_.size() == frames_.capacity()) frames_.reserve(frames_.size() + kReserveStep);
+    frameAllocs_ = Tolq::ThreadAllocations();
+    frameWall_ = Profile::Seconds();
+    frameCpu_ = Profile::ThreadCpuSeconds();
+}
+
+void Stats::FrameEnd() {
+    const double cpu = Profile::ThreadCpuSeconds() - frameCpu_;
+    const double wall = Profile::Seconds() - frameWall_;
+    const std::uint64_t allocs = Tolq::ThreadAllocations() - frameAllocs_;
+    const double render = Renderer::LastFrameCpuSeconds();
+    Frame f;
+    f.wallMs = static_cast<float>(Ms(wall));
+    f.renderMs = static_cast<float>(Ms(render));
+    f.logicMs = static_cast<float>(Ms(cpu > render ? cpu - render : 0));
+    f.drawCalls = Renderer::LastDrawList().drawCalls;
+    f.allocations = static_cast<std::uint32_t>(allocs);
+    if (firstContent_ < 0 && f.drawCalls > 0) {
+        firstContent_ = static_cast<int>(frames_.size());
+        firstContentMs_ = Ms(Profile::Seconds() - processStart_);
+        for (const Profile::Phase& p : Profile::Phases())
+            startup_.push_back({p.name, Ms(p.seconds)});
+    }
+    frames_.push_back(f);
+}
+
+void Stats::UpdateOverlay() {
+    if (Input::GetKeyDown(KeyCode::F3)) {
+        overlayShown_ = !overlayShown_;
+        if (overlayShown_ && !overlay_) {
+            GameObject* root = GameObject::CreateWith<RectTransform>("StatsOverlay");
+            overlayRoot_ = root;
+            GameObject::DontDestroyOnLoad(root);
+            root->SetHideInHierarchy(true);
+            auto* canvas = root->AddComponent<Canvas>();
+            canvas->SetRenderMode(RenderMode::ScreenSpaceOverlay);
+            canvas->SetSortingOrder(32000);
+            GameObject* label = GameObject::CreateWith<RectTransform>("Figures", root);
+            auto* rt = static_cast<RectTransform*>(label->transform());
+            rt->SetAnchorMin({0, 1});
+            rt->SetAnchorMax({0, 1});
+            rt->SetPivot({0, 1});
+            rt->SetAnchoredPosition({12, -12});
+            rt->SetSizeDelta({520, 140});
+            overlay_ = label->AddComponent<Text>();
+            overlay_->SetFontSize(22);
+            overlay_->SetColor({1, 1, 0.4f, 1});
+            overlay_->SetAlignment(TextAnchor::UpperLeft);
+        }
+        if (overlayRoot_) overlayRoot_->SetActive(overlayShown_);
+    }
+    if (!overlayShown_ || !overlay_ || frames_.empty() || frames_.size() % 15 != 0) return;
+    // The mean of the last 15 frames.
+    double wall = 0, logic = 0, render = 0;
+    int draws = 0;
+    std::uint64_t allocs = 0;
+    for (std::size_t i = frames_.size() - 15; i < frames_.size(); ++i) {
+        wall += frames_[i].wallMs;
+        logic += frames_[i].logicMs;
+        render += frames_[i].renderMs;
+        draws = std::max(draws, frames_[i].drawCalls);
+        allocs += frames_[i].allocations;
+    }
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "frame %.1f ms (logic %.2f, render %.2f)\ndraw calls %d\nallocations %.1f/frame",
+                  wall / 15, logic / 15, render / 15, draws, static_cast<double>(allocs) / 15);
+    overlay_->SetText(line);
+}
+
+bool Stats::Write(const std::string& file, std::string* error) const {
+    nlohmann::ordered_json j;
+    nlohmann::ordered_json startup;
+    startup["mainMs"] = Ms(mainStart_ - processStart_);  // dynamic loading and relocation
+    nlohmann::ordered_json phases = nlohmann::ordered_json::object();
+    for (const Phase& p : startup_) phases[p.name] = p.ms;
+    startup["phasesMs"] = phases;
+    startup["firstContentFrame"] = firstContent_;
+    startup["firstContentMs"] = firstContent_ < 0 ? -1.0 : firstContentMs_;
+    j["startup"] = startup;
+    // Figures after the first content frame: what a player feels.
+    double maxWall = 0;
+    int maxDraws = 0;
+    std::uint64_t steadyAllocs = 0;
+    const std::size_t from = firstContent_ < 0 ? frames_.size() : std::size_t(firstContent_) + 1;
+    for (std::size_t i = from; i < frames_.size(); ++i) {
+        maxWall = std::max(maxWall, double(frames_[i].wallMs));
+        maxDraws = std::max(maxDraws, frames_[i].drawCalls);
+    }
+    // Steady state: the last half of the run, when loading is over.
+    for (std::size_t i = frames_.size() / 2; i < frames_.size(); ++i)
+        steadyAllocs += frames_[i].allocations;
+    j["summary"] = {{"frames", frames_.size()},
+                    {"maxWallMsAfterFirstContent", maxWall},
+                    {"maxDrawCalls", maxDraws},
+                    {"allocationsInLastHalf", steadyAllocs}};
+    nlohmann::ordered_json frames = nlohmann::ordered_json::array();
+    for (const Frame& f : frames_)
+        frames.push_back({{"wallMs", f.wallMs},
+                          {"logicMs", f.logicMs},
+                          {"renderMs", f.renderMs},
+                          {"drawCalls", f.drawCalls},
+                          {"allocations", f.allocations}});
+    j["frames"] = std::move(frames);
+    std::ofstream out(file);
+    out << j.dump(1) << "\n";
+    if (!out) {
+        if (error) *error = "cannot write " + file;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace TolqApp

@@ -1,0 +1,51 @@
+#pragma once
+// --stats FILE: per-frame figures (wall time, CPU time of logic and of rendering, draw calls, heap
+// allocations made through operator new) and the start-up phases, written as JSON when the game
+// ends; F3 shows the same live in a corner of the screen. The collector reserves its frame list
+// in large steps and reads the allocation counter before growing it, so it never counts itself.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
+
+namespace TolqApp {
+
+class Stats {
+public:
+    Stats();
+    // Wall time of work the app does itself before the engine runs ("window").
+    void AddStartupPhase(const char* name, double seconds);
+    void FrameBegin();
+    void FrameEnd();
+    // The F3 overlay: toggles, and refreshes its text a few times a second while shown.
+    void UpdateOverlay();
+    bool Write(const std::string& file, std::string* error) const;
+
+    int FirstContentFrame() const { return firstContent_; }
+    double FirstContentMs() const { return firstContentMs_; }
+
+private:
+    struct Frame {
+        float wallMs = 0, logicMs = 0, renderMs = 0;
+        int drawCalls = 0;
+        std::uint32_t allocations = 0;
+    };
+    struct Phase {
+        std::string name;
+        double ms = 0;
+    };
+    std::vector<Frame> frames_;
+    std::vector<Phase> startup_;  // taken at the first content frame
+    double processStart_ = 0, mainStart_ = 0;
+    double frameWall_ = 0, frameCpu_ = 0;
+    std::uint64_t frameAllocs_ = 0;
+    int firstContent_ = -1;
+    double firstContentMs_ = 0;
+    Tolq::Engine::ObjectRef<Tolq::Engine::GameObject> overlayRoot_;
+    Tolq::Engine::ObjectRef<Tolq::Engine::Text> overlay_;
+    bool overlayShown_ = false;
+};
+
+}  // namespace TolqApp

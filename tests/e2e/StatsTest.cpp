@@ -1,0 +1,48 @@
+// --stats: the figures a performance check reads, from a real headless run.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "e2e/GameProcess.h"
+
+using TolqTest::RunGame;
+using TolqTest::TempDir;
+
+TEST(Stats, ARunWritesStartupPhasesAndOneRecordPerFrame) {
+    TempDir data;
+    const auto file = data.path() / "stats.json";
+    // A second start goes to the welcome screen; the first one makes the save.
+    ASSERT_EQ(RunGame({"--frames", "10", "--data-dir", data.path().string()}).exitCode, 0);
+    auto run = RunGame({"--frames", "180", "--data-dir", data.path().string(), "--show-panel",
+                        "10", "--stats", file.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(file);
+    const auto j = nlohmann::json::parse(in);
+    const auto& frames = j.at("frames");
+    ASSERT_EQ(frames.size(), 180u);
+    const auto& startup = j.at("startup");
+    const int first = startup.at("firstContentFrame").get<int>();
+    ASSERT_GE(first, 0) << "something was drawn";
+    EXPECT_GT(startup.at("firstContentMs").get<double>(), startup.at("mainMs").get<double>());
+    for (const char* phase : {"window", "shaders", "textures", "fonts", "tables"})
+        EXPECT_TRUE(startup.at("phasesMs").contains(phase)) << phase;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const auto& f = frames[i];
+        EXPECT_GE(f.at("wallMs").get<double>(), 0);
+        EXPECT_GE(f.at("logicMs").get<double>() + f.at("renderMs").get<double>(), 0);
+        if (static_cast<int>(i) >= first) EXPECT_GT(f.at("drawCalls").get<int>(), 0) << i;
+    }
+    EXPECT_LE(j.at("summary").at("maxDrawCalls").get<int>(), 30);
+    // The welcome screen with a panel open, once loaded, allocates nothing per frame.
+    EXPECT_EQ(j.at("summary").at("allocationsInLastHalf").get<int>(), 0);
+}
+
+TEST(Stats, AnUnwritableFileFailsTheRun) {
+    TempDir data;
+    auto run = RunGame({"--frames", "5", "--data-dir", data.path().string(), "--stats",
+                        (data.path() / "no" / "such" / "dir.json").string()});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("cannot write"), std::string::npos) << run.output;
+}
