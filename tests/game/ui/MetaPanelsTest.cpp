@@ -10,9 +10,13 @@
 #include "framework/ui/buttons/TQButtonScale.h"
 #include "framework/ui/buttons/TQButtonToggle.h"
 #include "game/ui/MetaFixture.h"
+#include "game/ui/links/OppoJumpLeisureSubjectScript.h"
 #include "game/ui/links/RateOpenUrlScript.h"
 #include "game/ui/panels/PingfenPanel.h"
 #include "game/ui/panels/SetUpPanel.h"
+#include "game/ui/stage/SceneButtonCall.h"
+#include "game/ui/stage/Welcome.h"
+#include "sdk/plugin/TQPluginSDK.h"
 
 using namespace Tolq;
 using namespace Tolq::Engine;
@@ -175,6 +179,69 @@ TEST_F(SetUpPanelTest, RateButtonOpensOnlyWebLinks) {
         if (c.logged) EXPECT_TRUE(Logged(c.logged)) << c.logged;
         GameObject::DestroyImmediate(go);
     }
+}
+
+// The other-SDK plug-in as the game sees it, recording its custom calls.
+struct RecordingSystem : TQSystem, TQOtherSDKPlugin {
+    std::vector<std::string> calls;
+    void InitADS(const std::string&, float) override {}
+    void InitAnalysis(const std::string&) override {}
+    void InitOtherSDK(const std::string&) override {}
+    std::string ChannelName() override { return "test"; }
+    TQADSPlugin* GetTQADSPlugin() override { return nullptr; }
+    TQAnalysisPlugin* GetTQAnalysisPlugin() override { return nullptr; }
+    TQOtherSDKPlugin* GetTQOtherSDKPlugin() override { return this; }
+    void CustomMethod(const std::string& sdk, const std::string& method) override {
+        calls.push_back(sdk + "." + method);
+    }
+};
+
+TEST_F(SetUpPanelTest, SceneButtonsRunTheOperationTheyName) {
+    Platform::SetOpenUrlEnabled(false);
+    auto system = std::make_shared<RecordingSystem>();
+    TQPluginSDKMgr::Init(system);
+    GameObject* box = GameObject::Create("Box");
+    box->AddComponent<MoreGameBox>();
+    box->AddComponent<Welcome>();  // its start shows the sign-in, harmless here
+    struct Case {
+        const char* method;
+        const char* arg;
+        const char* opened;  // "" for none
+        const char* plugin;  // the plug-in call expected, "" for none
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"ClickRate", "https://games.example/more", "https://games.example/more", "", nullptr},
+        {"ClickRate", "javascript:alert(1)", "", "", "refused"},
+        {"ClickCXX", "", "", "OppoGameCenter.JumpLeisureSubject", nullptr},
+        {"ClickRates", "", "", "", "has \"ClickRates\"; the button does nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.method);
+        logs_.clear();
+        system->calls.clear();
+        GameObject* go = GameObject::Create("Btn", box);
+        go->AddComponent<TQButtonScale>();
+        auto* call = go->AddComponent<SceneButtonCall>();
+        call->m_Method = c.method;
+        call->m_Arg = c.arg;
+        Frames(1);
+        const std::string before = Platform::LastOpenedURL();
+        go->GetComponent<TQButtonScale>()->onClick.Invoke();
+        EXPECT_EQ(Platform::LastOpenedURL() == before ? "" : Platform::LastOpenedURL(), c.opened);
+        EXPECT_EQ(system->calls.empty() ? "" : system->calls.front(), c.plugin);
+        if (c.logged) EXPECT_TRUE(Logged(c.logged)) << ::testing::PrintToString(logs_);
+        GameObject::DestroyImmediate(go);
+    }
+    // The game-centre button component does the same on its own.
+    system->calls.clear();
+    GameObject* jump = GameObject::Create("Jump");
+    jump->AddComponent<TQButtonScale>();
+    jump->AddComponent<OppoJumpLeisureSubjectScript>();
+    Frames(1);
+    jump->GetComponent<TQButtonScale>()->onClick.Invoke();
+    EXPECT_EQ(system->calls, std::vector<std::string>{"OppoGameCenter.JumpLeisureSubject"});
+    TQPluginSDKMgr::ResetForTests();
 }
 
 }  // namespace
