@@ -211,8 +211,11 @@ TEST_F(StageSceneTest, OnlyTheCentredCardTakesClicks) {
     // s1..s3 are open: a button of the second card is locked, of the first open but the first
     // card must be centred.
     auto first = Buttons(cards[0]);
-    Find("Canvas/Safe/Chapters")->GetComponent<zedPageView>()->GotoPage(1, false);
-    Frames(1);
+    // A glide ends exactly on the page, so the card arrives clickable.
+    Find("Canvas/Safe/Chapters")->GetComponent<zedPageView>()->GotoPage(1, true);
+    Frames(2);
+    EXPECT_FALSE(cards[1]->isCanClick) << "still gliding";
+    Frames(120);
     EXPECT_FALSE(cards[0]->isCanClick);
     EXPECT_TRUE(cards[1]->isCanClick);
     Click(first[1]);
