@@ -41,6 +41,11 @@ const Shot kShots[] = {
     {"hud_zh", {"--scene", "DemoLevel", "--show-panel", "1", "--lang", "zh-CN"}},
     // UI over world sprites: the labels must stay under the lamp and the basket.
     {"input_demo_en", {"--scene", "InputDemo", "--lang", "en-US"}},
+    {"chapters_zh", {"--scene", "StageScene", "--lang", "zh-CN"}},
+    {"chapters_en", {"--scene", "GSZNanStageScene", "--lang", "en-US"}},
+    {"puzzles_zh", {"--scene", "ZNStageScene", "--lang", "zh-CN"}},
+    {"puzzles_en", {"--scene", "ZNanStageScene", "--lang", "en-US"}},
+    {"grade_en", {"--scene", "ZNStageScene", "--show-panel", "15", "--lang", "en-US"}},
 };
 
 class Screens : public ::testing::TestWithParam<Shot> {};

@@ -1,6 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the welcome scene that stands in until the meta-game exists,
-and the input demo scene (buttons, a page view, a bag whose items drag onto scene sprites).
+"""Writes the input demo scene (buttons, a page view, a bag whose items drag onto scene sprites).
 
 Their texts go to the UI text table Configs/UIText/scenes.json.
 Run from the repository root: python3 tools/scenes/make_placeholder_scenes.py
@@ -10,8 +9,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gen_ui"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from uikit import lang_text, take_texts, tr, write_texts  # noqa: E402
+from scenekit import camera, canvas  # noqa: E402
 
 OUT = os.path.join("assets", "Resources", "Scenes")
 
@@ -63,26 +64,6 @@ def button(name, sprite, caption, pos, size=(360, 96), goes=None):
             "children": [label("Label", caption, 34, (0, 4), (size[0] - 20, size[1] - 10))]}
 
 
-def camera():
-    return {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
-            "components": [{"type": "Camera", "orthographic": True, "backgroundColor": "#2B3A55FF"}]}
-
-
-def canvas(children):
-    return {"name": "Canvas", "transform": {"type": "RectTransform"},
-            "components": [
-                {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "planeDistance": 20,
-                 "worldCamera": {"ref": "Main Camera", "component": "Camera"}},
-                {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
-                 "referenceResolution": [640, 1136], "screenMatchMode": "MatchWidthOrHeight",
-                 "matchWidthOrHeight": 0},
-                # Fits like the director's camera (by width on tall screens, by height on wide
-                # ones), so the reference layout always shows whole and UI meets world.
-                {"type": "TQCanvasMatch"},
-                {"type": "GraphicRaycaster"}],
-            "children": children}
-
-
 def safe_area(children):
     """What sits at the screen's edges goes in here: it keeps clear of notches and rounded
     corners. Content in the middle stays on the canvas, centred like the world below it."""
@@ -100,30 +81,6 @@ def background():
     ]
 
 
-def welcome():
-    box = {"name": "Card", "transform": rect((0, 190), (520, 300)),
-           "components": [image("card", raycast=False)],
-           "children": [
-               label("Title", tr("Welcome.title", "文字解谜物语", "Tolq Story Puzzle"), 54, (0, 40),
-                     (480, 90), "#5A3A1EFF", shadow=False),
-               label("Tagline", tr("Welcome.tagline", "点一点，拖一拖，找出真相", "Tap, drag, find the truth"),
-                     28, (0, -60), (480, 50), "#8A6A4AFF", shadow=False)]}
-    buttons = [
-        button("StoryModeBtn", "btn_green", tr("Welcome.story", "故事模式", "Story"), (0, -40),
-               goes=nav(scene="DemoLevel")),
-        button("PuzzleModeBtn", "btn_orange", tr("Welcome.levels", "闯关模式", "Levels"), (0, -160),
-               goes=nav(scene="InputDemo")),
-        button("SignBtn", "btn_blue", tr("Welcome.sign", "每日签到", "Daily sign-in"), (0, -280),
-               goes=nav(panel=16)),
-    ]
-    gear = {"name": "SetUpBtn", "transform": rect((-60, -60), (84, 84), (1, 1), (1, 1)),
-            "components": [image("round_blue"), {"type": "TQButtonScale"}, nav(panel=7)],
-            "children": [{"name": "Icon", "transform": rect((0, 0), (52, 52)),
-                          "components": [{"type": "Image", "sprite": "Img/UI/ui#icon_gear",
-                                          "raycastTarget": False}]}]}
-    version = label("Version", "v0.1", 18, (0, 40), (200, 30), "#FFFFFF88", shadow=False)
-    version["transform"] = rect((0, 40), (200, 30), (0.5, 0), (0.5, 0))
-    return {"objects": [camera(), canvas(background() + [box] + buttons + [safe_area([gear, version])])]}
 
 
 def ref(path, component=None):
@@ -244,7 +201,7 @@ tr("InputDemo.soundOff", "关", "Off")
 
 
 def main():
-    for name, scene in (("Welcome", welcome()), ("InputDemo", input_demo())):
+    for name, scene in (("InputDemo", input_demo()),):
         path = os.path.join(OUT, name + ".scene.json")
         with open(path, "w", encoding="utf-8") as f:
             json.dump(scene, f, ensure_ascii=False, indent=1)
