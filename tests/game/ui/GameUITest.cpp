@@ -243,7 +243,7 @@ TEST_F(GameUITest, AWatchedTipVideoPlaysTheAnswerOfTheCurrentStep) {
         EXPECT_EQ(shown.rfind("TQUIUserData[10,record] TQUIShow[10]", 0) == 0, watched) << shown;
         EXPECT_EQ(shown.find("EXUI_GameUI_UpdateTipBtn[]") != std::string::npos, watched);
     }
-    EXPECT_EQ(sayID, 1002);
+    EXPECT_EQ(sayID, 2002);  // level s1's right choice
     EXPECT_TRUE(isAuto);
     EXPECT_EQ(ctrl->Index(), -1);
     bus.RemoveAllEvent(&catcher);
