@@ -45,7 +45,8 @@ void GameLosePanelCtrl::showed() {
     ShowEndText(m_view->EndText.Get(), UserData());
     EXADSManager::HideBanner(EXADSManager::BannerAdsID);
     ShowRectAdAt(m_view->AdsBox.Get());
-    if (m_view->audioClip) Tolq::TQAudioManager::SP()->PlaySound(m_view->audioClip, false);
+    if (auto* audio = Tolq::TQAudioManager::SP(); audio && m_view->audioClip)
+        audio->PlaySound(m_view->audioClip, false);
     SetUserData({});
 }
 

@@ -39,7 +39,8 @@ void GameWinPanelCtrl::showed() {
     TQUICtrlTemplate::showed();
     ShowEndText(m_view->endText.Get(), UserData());
     ShowRectAdAt(m_view->AdsBox.Get());
-    if (m_view->audioClip) Tolq::TQAudioManager::SP()->PlaySound(m_view->audioClip, false);
+    if (auto* audio = Tolq::TQAudioManager::SP(); audio && m_view->audioClip)
+        audio->PlaySound(m_view->audioClip, false);
     SetUserData({});
 }
 
