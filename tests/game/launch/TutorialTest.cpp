@@ -166,6 +166,9 @@ TEST_F(Tutorial, EachLossCostsEnergyAndReplayBringsTheRoomBack) {
     TQDirector::SP()->LoadScene("Level0");
     ASSERT_TRUE(AtScene("Level0"));
     CloseGuideIfShown();
+    // An earlier test may have ended at the welcome screen, whose daily sign-in opens by itself
+    // and stays over the next scene until closed, as a player would close it.
+    if (Shown("TQUICanvas/SignPanel")) Click("TQUICanvas/SignPanel/Box/CloseBtn");
     auto* user = EXUserDataManager::SP();
     const int cost = Game::WordConfig::SP()->EnergyExpendLose();
     const int max = Game::WordConfig::SP()->EnergyMax();
