@@ -82,7 +82,9 @@ void ThreadPool::time() {
         auto first = std::min_element(m_timed.begin(), m_timed.end(),
                                       [](const Timed& a, const Timed& b) { return a.due < b.due; });
         if (first->due > std::chrono::steady_clock::now()) {
-            m_timerWake.wait_until(lock, first->due);
+            // A copy: the wait releases the lock, and a post meanwhile may move the list.
+            const auto due = first->due;
+            m_timerWake.wait_until(lock, due);
             continue;
         }
         // Moved to the workers in the same step, so WaitIdle never sees it in neither list.
