@@ -47,8 +47,8 @@ public:
     Value(const char* v) : v_(std::string(v)) {}
     Value(std::string v) : v_(std::move(v)) {}
     Value(std::string_view v) : v_(std::string(v)) {}
-    Value(HandlePtr h) : v_(std::move(h)) {
-        if (!std::get<HandlePtr>(v_)) v_ = std::monostate{};
+    Value(HandlePtr h) {
+        if (h) v_ = std::move(h);
     }
 
     Kind GetKind() const { return static_cast<Kind>(v_.index()); }

@@ -82,7 +82,7 @@ void ThreadPool::time() {
         auto first = std::min_element(m_timed.begin(), m_timed.end(),
                                       [](const Timed& a, const Timed& b) { return a.due < b.due; });
         if (first->due > std::chrono::steady_clock::now()) {
-            // A copy: the wait releases the lock, and a post meanwhile may move the list.
+            // A copy: the list may grow (and move) while the lock is released.
             const auto due = first->due;
             m_timerWake.wait_until(lock, due);
             continue;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Variant.h"
 #include "framework/core/TQEventManager.h"
 #include "framework/ui/TQUIEvent.h"
@@ -39,8 +40,18 @@ std::int64_t GameTManager::GetSJC() {
     return static_cast<std::int64_t>(std::nearbyint(seconds));
 }
 
+std::string GameTManager::CurrentLevelId() {
+    const std::string& current = LevelManager::SP()->CurLevelVo()->ID;
+    if (!current.empty()) return current;
+    const std::string scene = Tolq::Engine::SceneManager::GetActiveScene().name;
+    if (scene.empty()) return {};
+    for (const auto& [id, level] : LevelVoCfgMgr::SP()->ItemTable())
+        if (level->Path == scene) return id;
+    return {};
+}
+
 void GameTManager::Init() {
-    initLevel(LevelManager::SP()->CurLevelVo()->ID);
+    initLevel(CurrentLevelId());
 }
 
 void GameTManager::initLevel(const std::string& levelId) {

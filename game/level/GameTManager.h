@@ -22,8 +22,11 @@ public:
     // The sign-in flow's flag: the welcome button opened the sign-in panel.
     bool SignClick = false;
 
-    // Starts the story of the current level (LevelManager's record).
+    // Starts the story of the current level (CurrentLevelId).
     void Init();
+    // LevelManager's current level; for a level scene opened by its name (QA runs), the level
+    // whose scene is playing.
+    static std::string CurrentLevelId();
     // The dialogue panel ends a choice block sayID.
     void EndChange(std::int32_t sayID);
     // Whole seconds since 1970-01-01 00:00 UTC, halves to even.

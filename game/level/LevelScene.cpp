@@ -11,6 +11,7 @@
 #include "game/level/EXEvent.h"
 #include "game/level/EXStageTransitionBase.h"
 #include "game/ui/UIConfig.h"
+#include "sdk/ads/EXADSManager.h"
 
 namespace Game {
 
@@ -44,7 +45,8 @@ void LevelScene::Start() {
         Publish(TQUIEvent::UIShow, {Variant(EXUIConfig::GuidePanel)});
         user->SetIsGuide(true);
     }
-    // [ads] the level banner, then an interstitial.
+    EXADSManager::ShowBanner(EXADSManager::BannerAdsID);
+    EXADSManager::ShowInterstitial();
 }
 
 void LevelScene::OnDestroy() {

@@ -10,6 +10,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/input/ui/GraphicRaycaster.h"
+#include "engine/platform/Platform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -130,7 +131,8 @@ void DesktopOverlay::ShowBanner(const std::string& id) {
     r->SetAnchorMin({0, 0});
     r->SetAnchorMax({1, 0});
     r->SetPivot({0.5f, 0});
-    r->SetAnchoredPosition({0, 0});
+    // Above the part of the screen a notch or a gesture bar covers.
+    r->SetAnchoredPosition({0, Engine::Platform::SafeArea().y});
     put(id, go);
 }
 
@@ -169,7 +171,7 @@ void DesktopOverlay::ShowVideo(const std::string& id, float seconds,
                                std::function<void(bool)> onEnd) {
     auto* go = box("Video_" + id, layer(), 0, 0, "", 0);
     stretch(go);
-    go->GetComponent<Image>()->SetColor({0.05f, 0.05f, 0.08f, 0.97f});
+    go->GetComponent<Image>()->SetColor({0.05f, 0.05f, 0.08f, 1});
     auto* title = box("Title", go, 640, 120, PluginText("RewardedVideo"), 52);
     rectOf(title)->SetAnchoredPosition({0, 120});
     auto* count = box("Countdown", go, 480, 90, "", 0);

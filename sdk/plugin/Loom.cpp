@@ -92,6 +92,7 @@ void Loom::RunAction(const std::function<void()>& action) {
 
 void Loom::ResetForTests() {
     queue().Clear();
+    queue().SetNow(Engine::Time::time());
     _current.store(nullptr);
     initialized = false;
 }

@@ -132,8 +132,8 @@ std::shared_ptr<TQPluginSDKAndroid> TQPluginSDKAndroid::Create() {
 void TQPluginSDKAndroid::InitADS(const std::string& adsCfg, float scaleFactor) {
     m_TQADSListener = Java::NewProxy(Java::PluginClassName(TQADSListener::InterfaceName),
                                      std::make_shared<TQADSListener>());
-    auto ads = m_TQPluginSDKJavaClass.CallStatic(
-        "InitAds", {adsCfg, scaleFactor, Java::Value(m_TQADSListener.GetHandle())});
+    const Java::Value args[] = {adsCfg, scaleFactor, Java::Value(m_TQADSListener.GetHandle())};
+    auto ads = m_TQPluginSDKJavaClass.CallStatic("InitAds", args);
     m_TQADSPlugin = std::make_unique<TQADSPluginAndroid>(Java::Object(ads));
 }
 

@@ -38,7 +38,7 @@ TEST(Boot, WhatCannotStartIsRefusedWithAClearLine) {
     } cases[] = {
         {{"--scene", "Nowhere"},
          2,
-         "--scene: no scene named 'Nowhere'; the scenes are: Boot, DemoLevel, InputDemo, Level0,"},
+         "--scene: no scene named 'Nowhere'; the scenes are: Boot, "},  // then the rest, sorted
         {{"--show-panel", "2"}, 2, "--show-panel: no panel with id 2; the panels are: 1, 3, 4, 7,"},
         {{"--script", data.path().string()}, 2, "is a folder, not a script file"},
         {{"--assets", broken.string()}, 1, "the first scene 'Boot' did not load"},

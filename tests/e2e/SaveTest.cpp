@@ -57,8 +57,12 @@ TEST(Save, FirstRunWritesAFreshRecordThatLaterRunsKeep) {
 
     const std::string before = ReadAll(save);
     const auto mtime = fs::last_write_time(save);
-    auto second = RunGame({"--frames", "5", "--data-dir", data.path().string()});
+    // A later start goes straight to the welcome screen.
+    const fs::path script = data.path() / "second.tolq";
+    std::ofstream(script) << "wait-scene Welcome 10\nlog \"second start at Welcome\"\n";
+    auto second = RunGame({"--script", script.string(), "--data-dir", data.path().string()});
     ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_NE(second.output.find("second start at Welcome"), std::string::npos) << second.output;
     EXPECT_EQ(ReadAll(save), before) << "a later start does not rewrite the save";
     EXPECT_EQ(fs::last_write_time(save), mtime);
 }

@@ -31,7 +31,11 @@ TEST(Script, CommittedFlowsPass) {
         const char* log;
     } cases[] = {
         {"input_demo.tolq", {"--scene", "InputDemo", "--lang", "en-US"}, "InputDemo: dropped star"},
-        {"first_run.tolq", {"--lang", "zh-CN"}, "script: line 20: wait-scene"},
+        {"first_run.tolq", {"--lang", "zh-CN"}, "script: line 42: wait-scene"},
+        {"level0_win.tolq", {"--lang", "zh-CN"}, "Level0: won, back at Welcome"},
+        {"level0_lose.tolq", {"--lang", "zh-CN"}, "Level0: lost, replayed, lost, back at Welcome"},
+        {"story_win.tolq", {"--scene", "Level_s1", "--lang", "zh-CN"}, "story_win: won"},
+        {"story_lose.tolq", {"--scene", "Level_s1", "--lang", "zh-CN"}, "story_lose: lost"},
         {"bag_level_win.tolq", {"--scene", "Level_b1", "--lang", "zh-CN"},
          "script: line 31: screenshot"},
         {"bag_level_lose.tolq", {"--scene", "Level_b1", "--lang", "en-US"},

@@ -39,6 +39,13 @@ const Shot kShots[] = {
     {"welcome_zh", {"--scene", "Welcome", "--lang", "zh-CN"}},
     {"settings_en", {"--scene", "Welcome", "--show-panel", "7", "--lang", "en-US"}},
     {"hud_zh", {"--scene", "DemoLevel", "--show-panel", "1", "--lang", "zh-CN"}},
+    // UI over world sprites: the labels must stay under the lamp and the basket.
+    {"input_demo_en", {"--scene", "InputDemo", "--lang", "en-US"}},
+    {"chapters_zh", {"--scene", "StageScene", "--lang", "zh-CN"}},
+    {"chapters_en", {"--scene", "GSZNanStageScene", "--lang", "en-US"}},
+    {"puzzles_zh", {"--scene", "ZNStageScene", "--lang", "zh-CN"}},
+    {"puzzles_en", {"--scene", "ZNanStageScene", "--lang", "en-US"}},
+    {"grade_en", {"--scene", "ZNStageScene", "--show-panel", "15", "--lang", "en-US"}},
 };
 
 class Screens : public ::testing::TestWithParam<Shot> {};

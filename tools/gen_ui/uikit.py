@@ -139,8 +139,12 @@ def button(name, sprite, transform, caption=None, icon=None, size=34, extra=(), 
     kids = []
     if icon and caption:
         side = 1 if icon_after else -1
-        kids.append(node("Icon", rect((side * (w / 2 - h * 0.5 - 6), 3), (h * 0.62, h * 0.62)), [image(icon, raycast=False)]))
-        kids.append(label("Label", caption, size, rect((-side * h * 0.28, 3), (w - h * 0.6, h - 10))))
+        icon_x, half = side * (w / 2 - h * 0.5 - 6), h * 0.31
+        kids.append(node("Icon", rect((icon_x, 3), (h * 0.62, h * 0.62)), [image(icon, raycast=False)]))
+        # The caption has the room between the icon and the far end: a long one (English runs
+        # longer than Chinese) wraps there instead of running over the icon.
+        near, far = icon_x - side * (half + 4), -side * (w / 2 - 14)
+        kids.append(label("Label", caption, size, rect(((near + far) / 2, 3), (abs(far - near), h - 10))))
     elif icon:
         kids.append(node("Icon", rect((0, 3), (w * 0.6, w * 0.6)), [image(icon, raycast=False)]))
     elif caption:

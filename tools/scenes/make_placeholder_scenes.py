@@ -1,6 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the welcome and tutorial scenes that stand in until the meta-game and level flow exist,
-and the input demo scene (buttons, a page view, a bag whose items drag onto scene sprites).
+"""Writes the input demo scene (buttons, a page view, a bag whose items drag onto scene sprites).
 
 Their texts go to the UI text table Configs/UIText/scenes.json.
 Run from the repository root: python3 tools/scenes/make_placeholder_scenes.py
@@ -10,8 +9,10 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gen_ui"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from uikit import lang_text, take_texts, tr, write_texts  # noqa: E402
+from scenekit import camera, canvas  # noqa: E402
 
 OUT = os.path.join("assets", "Resources", "Scenes")
 
@@ -63,26 +64,6 @@ def button(name, sprite, caption, pos, size=(360, 96), goes=None):
             "children": [label("Label", caption, 34, (0, 4), (size[0] - 20, size[1] - 10))]}
 
 
-def camera():
-    return {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
-            "components": [{"type": "Camera", "orthographic": True, "backgroundColor": "#2B3A55FF"}]}
-
-
-def canvas(children):
-    return {"name": "Canvas", "transform": {"type": "RectTransform"},
-            "components": [
-                {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "planeDistance": 20,
-                 "worldCamera": {"ref": "Main Camera", "component": "Camera"}},
-                {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
-                 "referenceResolution": [640, 1136], "screenMatchMode": "MatchWidthOrHeight",
-                 "matchWidthOrHeight": 0},
-                # Fits like the director's camera (by width on tall screens, by height on wide
-                # ones), so the reference layout always shows whole and UI meets world.
-                {"type": "TQCanvasMatch"},
-                {"type": "GraphicRaycaster"}],
-            "children": children}
-
-
 def safe_area(children):
     """What sits at the screen's edges goes in here: it keeps clear of notches and rounded
     corners. Content in the middle stays on the canvas, centred like the world below it."""
@@ -100,44 +81,6 @@ def background():
     ]
 
 
-def welcome():
-    box = {"name": "Card", "transform": rect((0, 190), (520, 300)),
-           "components": [image("card", raycast=False)],
-           "children": [
-               label("Title", tr("Welcome.title", "文字解谜物语", "Tolq Story Puzzle"), 54, (0, 40),
-                     (480, 90), "#5A3A1EFF", shadow=False),
-               label("Tagline", tr("Welcome.tagline", "点一点，拖一拖，找出真相", "Tap, drag, find the truth"),
-                     28, (0, -60), (480, 50), "#8A6A4AFF", shadow=False)]}
-    buttons = [
-        button("StoryModeBtn", "btn_green", tr("Welcome.story", "故事模式", "Story"), (0, -40),
-               goes=nav(scene="DemoLevel")),
-        button("PuzzleModeBtn", "btn_orange", tr("Welcome.levels", "闯关模式", "Levels"), (0, -160),
-               goes=nav(scene="InputDemo")),
-        button("SignBtn", "btn_blue", tr("Welcome.sign", "每日签到", "Daily sign-in"), (0, -280),
-               goes=nav(panel=16)),
-    ]
-    gear = {"name": "SetUpBtn", "transform": rect((-60, -60), (84, 84), (1, 1), (1, 1)),
-            "components": [image("round_blue"), {"type": "TQButtonScale"}, nav(panel=7)],
-            "children": [{"name": "Icon", "transform": rect((0, 0), (52, 52)),
-                          "components": [{"type": "Image", "sprite": "Img/UI/ui#icon_gear",
-                                          "raycastTarget": False}]}]}
-    version = label("Version", "v0.1", 18, (0, 40), (200, 30), "#FFFFFF88", shadow=False)
-    version["transform"] = rect((0, 40), (200, 30), (0.5, 0), (0.5, 0))
-    return {"objects": [camera(), canvas(background() + [box] + buttons + [safe_area([gear, version])])]}
-
-
-def tutorial():
-    hint = {"name": "Hint", "transform": rect((0, 0), (540, 360)),
-            "components": [image("panel", raycast=False)],
-            "children": [
-                label("Title", tr("Level0.title", "教程", "Tutorial"), 48, (0, 110), (480, 70), "#5A3A1EFF",
-                      shadow=False),
-                label("Body", tr("Level0.body", "点击场景中的物品拾取，拖到目标上使用。",
-                                 "Tap things to pick them up, then drag them onto a target."),
-                      26, (0, 10), (480, 100), "#6A4A2AFF", shadow=False),
-                button("OkBtn", "btn_green", tr("Level0.ok", "知道了", "OK"), (0, -110), (260, 84),
-                       goes=nav(scene="Welcome"))]}
-    return {"objects": [camera(), canvas(background() + [hint])]}
 
 
 def ref(path, component=None):
@@ -202,9 +145,11 @@ def input_demo():
     hint_pages = label("PagesHint", tr("InputDemo.pagesHint", "左右滑动翻页", "Swipe to turn pages"), 20,
                        (0, -150), (600, 30),
                        "#FFFFFFCC", shadow=False)
-    hint_world = label("WorldHint", tr("InputDemo.worldHint", "点灯          放入星星",
-                                       "Tap the lamp          Drop the star here"), 20,
-                       (0, -345), (600, 30), "#FFFFFFCC", shadow=False)
+    # Each under its own sprite (the lamp and the basket stand 1.5 world units either side).
+    hint_lamp = label("LampHint", tr("InputDemo.lampHint", "点灯", "Tap the lamp"), 20, (-150, -345),
+                      (280, 30), "#FFFFFFCC", shadow=False)
+    hint_basket = label("BasketHint", tr("InputDemo.basketHint", "放入星星", "Drop the star here"), 20,
+                        (150, -345), (280, 30), "#FFFFFFCC", shadow=False)
     items = ["star", "icon_book", "icon_bulb", "icon_bolt", "icon_check", "icon_video"]
     bag_items = [{"name": it.replace("icon_", ""),
                   "transform": rect((65 + 110 * i, 0), (96, 96), (0, 0.5), (0, 0.5)),
@@ -235,7 +180,7 @@ def input_demo():
              "m_DragLayer": ref("Canvas/DragLayer", "RectTransform"),
              "m_Status": ref("Canvas/StatusCard/Status", "Text")}
     ui = canvas(background() + [safe_area([home, title]), status, tap, hold, toggle, page_view, dots, hint_pages,
-                                hint_world, bag, hint_bag, drag_layer])
+                                hint_lamp, hint_basket, bag, hint_bag, drag_layer])
     ui["components"].append(board)
     lamp = sprite_object("Lamp", "round_orange", (-1.5, -2.45, 0), 1.3,
                          children=[sprite_object("Bulb", "icon_bulb", (0, 0, 0), 1.0, order=1)])
@@ -256,7 +201,7 @@ tr("InputDemo.soundOff", "关", "Off")
 
 
 def main():
-    for name, scene in (("Welcome", welcome()), ("Level0", tutorial()), ("InputDemo", input_demo())):
+    for name, scene in (("InputDemo", input_demo()),):
         path = os.path.join(OUT, name + ".scene.json")
         with open(path, "w", encoding="utf-8") as f:
             json.dump(scene, f, ensure_ascii=False, indent=1)

@@ -1,9 +1,12 @@
 #include "game/ui/panels/EndPanels.h"
 
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/core/TQEventManager.h"
 #include "framework/director/TQDirector.h"
 #include "framework/ui/TQUIEvent.h"
+#include "sdk/ads/EXADSManager.h"
 
 namespace Game {
 
@@ -14,6 +17,14 @@ void ShowEndText(Tolq::Engine::Text* text, const Variant& userData) {
     text->SetEnabled(!userData.IsEmpty());
     text->SetText(userData.GetKind() == Variant::Kind::String ? userData.AsString()
                                                               : std::string());
+}
+
+void ShowRectAdAt(Tolq::Engine::RectTransform* adsBox) {
+    if (!adsBox) return;
+    const auto p = adsBox->position();
+    Tolq::Engine::Camera* camera = nullptr;
+    if (auto* director = Tolq::TQDirector::SP()) camera = director->MainCamera();
+    EXADSManager::ShowBanner(EXADSManager::RectAdsID, {p.x, p.y}, camera);
 }
 
 Tolq::Engine::Routine DestroyPanelAtFrameEnd(std::int32_t uiid) {

@@ -14,6 +14,7 @@
 #include "game/level/LevelManager.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/panels/EndPanels.h"
+#include "sdk/ads/EXADSManager.h"
 
 namespace Game {
 
@@ -42,19 +43,22 @@ void GameLosePanelCtrl::showed() {
     EXUserDataManager::SP()->ChangeEnergy(-WordConfig::SP()->EnergyExpendLose());
     if (auto* bus = Tolq::TQEventManager::SP()) bus->ExecuteEvent(kRefreshEnergyPanel);
     ShowEndText(m_view->EndText.Get(), UserData());
-    // [ads] the level banner goes; the rectangle ad at AdsBox, with the main camera.
-    if (m_view->audioClip) Tolq::TQAudioManager::SP()->PlaySound(m_view->audioClip, false);
+    EXADSManager::HideBanner(EXADSManager::BannerAdsID);
+    ShowRectAdAt(m_view->AdsBox.Get());
+    // No audio manager (tests, a start-up without sound) means no sound, not a crash.
+    if (auto* audio = Tolq::TQAudioManager::SP(); audio && m_view->audioClip)
+        audio->PlaySound(m_view->audioClip, false);
     SetUserData({});
 }
 
 void GameLosePanelCtrl::destoryed() {
-    // [ads] the rectangle ad goes.
+    EXADSManager::HideBanner(EXADSManager::RectAdsID);
     if (auto* bus = Tolq::TQEventManager::SP()) bus->RemoveAllEvent(this);
     TQUICtrlTemplate::destoryed();
 }
 
 void GameLosePanelCtrl::onShowRectADS(std::string_view, Tolq::Args) {
-    // [ads] the rectangle ad at AdsBox again.
+    if (m_view.Get()) ShowRectAdAt(m_view->AdsBox.Get());
 }
 
 // [view]: the view becomes a child of this panel's view, keeping its local placement.

@@ -14,6 +14,7 @@
 #include "game/level/LevelManager.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/panels/EndPanels.h"
+#include "sdk/ads/EXADSManager.h"
 
 namespace Game {
 
@@ -37,14 +38,16 @@ void GameWinPanelCtrl::created() {
 void GameWinPanelCtrl::showed() {
     TQUICtrlTemplate::showed();
     ShowEndText(m_view->endText.Get(), UserData());
-    // [ads] the rectangle ad at AdsBox, with the main camera.
-    if (m_view->audioClip) Tolq::TQAudioManager::SP()->PlaySound(m_view->audioClip, false);
+    ShowRectAdAt(m_view->AdsBox.Get());
+    // No audio manager (tests, a start-up without sound) means no sound, not a crash.
+    if (auto* audio = Tolq::TQAudioManager::SP(); audio && m_view->audioClip)
+        audio->PlaySound(m_view->audioClip, false);
     SetUserData({});
 }
 
 void GameWinPanelCtrl::destoryed() {
     TQUICtrlTemplate::destoryed();
-    // [ads] the rectangle ad goes.
+    EXADSManager::HideBanner(EXADSManager::RectAdsID);
 }
 
 void GameWinPanelCtrl::onClickNext() {

@@ -1,5 +1,7 @@
 #pragma once
-// A level's playing time and grade.
+// A level's playing time and grade, handed over as a PingfenMess in the panel's user data.
+#include <string>
+
 #include "engine/core/Object.h"
 #include "framework/ui/TQUICtrlTemplate.h"
 
@@ -11,6 +13,11 @@ class Text;
 
 namespace Game {
 
+struct PingfenMess {
+    std::string time;
+    std::string grade;
+};
+
 class PingfenPanel : public Tolq::TQUIBaseView {
 public:
     // Set in the prefab.
@@ -21,6 +28,10 @@ public:
 class PingfenPanelCtrl : public Tolq::TQUICtrlTemplate<PingfenPanel> {
 public:
     using TQUICtrlTemplate::TQUICtrlTemplate;
+
+protected:
+    // Without a PingfenMess the texts stay as they are.
+    void showed() override;
 };
 
 }  // namespace Game

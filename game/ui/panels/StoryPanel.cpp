@@ -13,7 +13,7 @@
 #include "game/data/ConfigRecords.h"
 #include "game/level/EXEvent.h"
 #include "game/level/EXHelpUtils.h"
-#include "game/level/LevelManager.h"
+#include "game/level/GameTManager.h"
 #include "game/level/SayInit.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/panels/LineBackdrop.h"
@@ -54,7 +54,7 @@ void StoryPanelCtrl::showed() {
         return;
     }
     std::int32_t position = -1;
-    if (auto chapter = ChapterVoCfgMgr::SP()->GetConfig(LevelManager::SP()->CurLevelVo()->ID)) {
+    if (auto chapter = ChapterVoCfgMgr::SP()->GetConfig(GameTManager::CurrentLevelId())) {
         const auto& steps = chapter->Describe;
         const auto at = std::find(steps.begin(), steps.end(), init->sayID);
         if (at != steps.end()) position = static_cast<std::int32_t>(at - steps.begin());

@@ -102,6 +102,9 @@ TEST_F(LangTest, AMissingKeyOrLanguageShowsTheKeyAndIsReportedOnce) {
     }
     EXPECT_EQ(LogsWith("no UI text 'nope'"), 1);
     EXPECT_EQ(LogsWith("'cnOnly' has no text for 'en'"), 1);
+    TQLang::Reload();  // reported again after the tables are read again
+    TQLang::Text("nope");
+    EXPECT_EQ(LogsWith("no UI text 'nope'"), 2);
     EXPECT_EQ(TQLang::Text("cnOnly", "zh-cn"), "只有中文");
 }
 

@@ -2,6 +2,7 @@
 // what it does to the scene's raycaster and the active drag.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -9,8 +10,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneData.h"
 #include "engine/input/Physics2DRaycaster.h"
+#include "engine/platform/Platform.h"
+#include "framework/core/TQExecuteMgr.h"
+#include "framework/core/TQSchedule.h"
 #include "framework/input/DragManager.h"
 #include "framework/ui/TQUIEvent.h"
+#include "game/data/ConfigManagers.h"
+#include "game/data/EXExecuteTag.h"
+#include "game/data/EXUserDataManager.h"
+#include "game/data/WordConfig.h"
 #include "game/level/EXEvent.h"
 
 using namespace Tolq::Engine;
@@ -28,6 +36,28 @@ protected:
               Tolq::TQUIEvent::UIShow, EXEvent::GameOver})
             Record(tag);
     }
+    void TearDown() override {
+        if (!dir.empty()) {
+            Tolq::TQExecuteMgr::SP()->Init(Game::EXExecuteTag::TagMaxNum);
+            Tolq::TQSchedule::SetSP(nullptr);
+            WordConfig::SetInstance(nullptr);
+            std::filesystem::remove_all(dir);
+        }
+        LevelTest::TearDown();
+    }
+    // The player's data in a fresh folder, for the actions that read the energy.
+    void UserData() {
+        dir = std::filesystem::temp_directory_path() /
+              ("tolq-flowactions-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        Platform::SetPersistentDataPath(dir);
+        Tolq::TQSchedule::SetSP(&schedule);
+        Tolq::TQExecuteMgr::SP()->Init(Game::EXExecuteTag::TagMaxNum);
+        WordConfig::SetInstance(std::make_shared<WordConfig>());
+        EXUserDataManager::SP()->Init();
+    }
+    std::filesystem::path dir;
+    Tolq::TQSchedule schedule;
     // A machine whose start state holds the one action; runs its first frame.
     void Run(const std::string& action) {
         const std::string scene =
@@ -88,6 +118,34 @@ TEST_F(FlowActions, LocalTouchBanSwitchesSceneTapsAndStageButtons) {
     published.clear();
     Run(R"({"type": "EXGameLose"})");
     EXPECT_EQ(Published(), "GameTouchBan[false] TQUIShow[4] GameOver[]");
+}
+
+TEST_F(FlowActions, SayOpensItsPanelOnlyWhileTheEnergyCoversALoss) {
+    static const bool blocks = SayVoCfgMgr::SP()->Init(
+        {"Configs/SayVoCfg",
+         R"([{"SayID": 7, "SayType": 1}, {"SayID": 8, "SayType": 0}, {"SayID": 9, "SayType": 4}])"});
+    ASSERT_TRUE(blocks);
+    UserData();
+    auto* user = EXUserDataManager::SP();
+    const int cost = WordConfig::SP()->EnergyExpendLose(), max = WordConfig::SP()->EnergyMax();
+    struct Row {
+        int say, energy;
+        const char* published;
+    } rows[] = {
+        {7, cost - 1, "TQUIShow[14]"},  // the energy-ads panel instead of the dialogue
+        {7, cost, "TQUIShow[13] TQUIUserData[10,record] TQUIShow[10]"},
+        {7, max, "TQUIUserData[10,record] TQUIShow[10]"},
+        {8, 0, "TQUIUserData[11,record] TQUIShow[11]"},  // narration has no energy gate
+        {9, max, ""},
+        {99, max, ""},  // no such block
+    };
+    for (const Row& r : rows) {
+        user->ChangeEnergy(r.energy - user->GetEnergy());
+        ASSERT_EQ(user->GetEnergy(), r.energy);
+        published.clear();
+        Run(R"({"type": "ExSay", "SayId": )" + std::to_string(r.say) + "}");
+        EXPECT_EQ(Published(), r.published) << r.say << " at " << r.energy;
+    }
 }
 
 }  // namespace

@@ -243,7 +243,10 @@ TEST_F(GameUITest, AWatchedTipVideoPlaysTheAnswerOfTheCurrentStep) {
         EXPECT_EQ(shown.rfind("TQUIUserData[10,record] TQUIShow[10]", 0) == 0, watched) << shown;
         EXPECT_EQ(shown.find("EXUI_GameUI_UpdateTipBtn[]") != std::string::npos, watched);
     }
-    EXPECT_EQ(sayID, 1002);
+    // The answer of the first checkpoint, as the shipped chapter table names it.
+    auto chapter = ChapterVoCfgMgr::SP()->GetConfig("s1");
+    ASSERT_TRUE(chapter && !chapter->NextId.empty());
+    EXPECT_EQ(sayID, chapter->NextId[0]);
     EXPECT_TRUE(isAuto);
     EXPECT_EQ(ctrl->Index(), -1);
     bus.RemoveAllEvent(&catcher);

@@ -7,14 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Camera.h"
 #include "framework/core/TQEventManager.h"
 #include "framework/core/TQSchedule.h"
 #include "sdk/ads/EXADSManager.h"
 #include "sdk/ads/TQAdsManager.h"
 #include "sdk/ads/TQAdsToEXAdsAdpater.h"
 #include "sdk/plugin/Loom.h"
-#include "support/EngineFixture.h"
+#include "sdk/support/SdkFixture.h"
 
 namespace {
 
@@ -58,33 +61,12 @@ struct FakeSystem : TQSystem {
     TQOtherSDKPlugin* GetTQOtherSDKPlugin() override { return nullptr; }
 };
 
-struct Ends {
-    std::vector<bool> got;
-    void On(std::string_view, Args a) { got.push_back(a[0].AsBool()); }
-};
-
-class AdsManagerTest : public TolqTest::EngineTest {
+class AdsManagerTest : public TolqTest::SdkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        TQSchedule::SetSP(&schedule);
-        TQEventManager::SetSP(&events);
-        Loom::ResetForTests();
+        SdkTest::SetUp();
         system = std::make_shared<FakeSystem>();
         TQPluginSDKMgr::Init(system);
-        EXADSManager::ResetIds();
-        Engine::Platform::SetSystemLanguage("en-US");
-        EXADSManager::SetLanguageSource(nullptr);
-    }
-    void TearDown() override {
-        TQAdsManager::ResetForTests();
-        TQPluginSDKMgr::ResetForTests();
-        EXADSManager::Init(nullptr);
-        EXADSManager::ResetIds();
-        Loom::ResetForTests();
-        TQEventManager::SetSP(nullptr);
-        TQSchedule::SetSP(nullptr);
-        EngineTest::TearDown();
     }
     // The game's four units through the adapter, as the launch starts them.
     std::shared_ptr<TQAdsToEXAdsAdpater> Start() {
@@ -100,8 +82,6 @@ protected:
     }
     FakeAds& ads() { return system->ads; }
 
-    TQSchedule schedule;
-    TQEventManager events;
     std::shared_ptr<FakeSystem> system;
     int now = 0;
 };
@@ -169,9 +149,9 @@ TEST_F(AdsManagerTest, FailedLoadsKeepOneReloadTimerUntilALoadSucceeds) {
 
 TEST_F(AdsManagerTest, CallbacksFromAnotherThreadReachTheUnitsInTheNextFrame) {
     Start();
-    Ends ends;
-    events.AddEvent(TQAdsManager::RewardedVideoOverADS, TQEventHandler::Bind<&Ends::On>(&ends),
-                    &ends);
+    TolqTest::VideoEnds ends;
+    events.AddEvent(TQAdsManager::RewardedVideoOverADS,
+                    TQEventHandler::Bind<&TolqTest::VideoEnds::On>(&ends), &ends);
     ads().loaded["rewardedvideo"] = true;
     EXPECT_EQ(EXADSManager::ShowRewardedVideo(), static_cast<int>(TQAdsCode::OK));
     std::thread java([] {
@@ -222,6 +202,29 @@ TEST_F(AdsManagerTest, BannerAtAWorldPointUsesTopLeftScreenPixels) {
     EXPECT_EQ(ads().calls.back(), "Force rect 100,1080");
     EXPECT_EQ(ads().Count("ShowAds rect"), 1);
     EXPECT_EQ(TQAdsManager::SP()->ShowAds("nothing", {0, 0}, nullptr), TQAdsCode::Null);
+}
+
+TEST_F(AdsManagerTest, BannerPositionsAreTopLeftPixelsOfTheCamerasView) {
+    Engine::Platform::SetScreen(720, 1280);
+    auto* go = Engine::GameObject::Create("Main Camera");
+    go->transform()->SetPosition({0, 0, -10});
+    auto* camera = go->AddComponent<Engine::Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(5);  // 128 pixels per world unit on 1280 rows
+    struct Case {
+        Engine::Vector2 world;
+        const Engine::Camera* camera;
+        std::pair<int, int> pixels;
+    } cases[] = {
+        {{0, 0}, camera, {360, 640}},
+        {{1, 2}, camera, {488, 384}},
+        {{-1.3f, -4.99f}, camera, {193, 1279}},
+        {{100.9f, 0.7f}, nullptr, {100, 1280}},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.world.x << "," << c.world.y);
+        EXPECT_EQ(TQPluginSDKUtils::GetCustomBannerPosition(c.world, c.camera), c.pixels);
+    }
 }
 
 TEST_F(AdsManagerTest, ChineseIdsGetTheSuffixOnlyOffAndroidAndInSimplifiedChinese) {

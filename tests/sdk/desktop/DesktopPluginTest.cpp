@@ -26,7 +26,7 @@
 #include "sdk/plugin/TQDialogManager.h"
 #include "sdk/plugin/TQPluginSDKAndroid.h"
 #include "sdk/start/EXPluginSDKUtil.h"
-#include "support/EngineFixture.h"
+#include "sdk/support/SdkFixture.h"
 
 namespace {
 
@@ -37,25 +37,14 @@ using Tolq::DesktopPlugin::DesktopOverlay;
 namespace Java = Tolq::Engine::Java;
 namespace Platform = Tolq::Engine::Platform;
 
-struct Results {
-    std::vector<bool> got;
-    void On(std::string_view, Args a) { got.push_back(a[0].AsBool()); }
-};
-
-class DesktopPluginTest : public TolqTest::EngineTest {
+class DesktopPluginTest : public TolqTest::SdkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        TQSchedule::SetSP(&schedule);
-        TQEventManager::SetSP(&events);
-        Loom::ResetForTests();
-        Platform::SetSystemLanguage("en-US");
+        SdkTest::SetUp();
         Platform::SetBuildSetting("javaPackage", "com.tolqstudio.plugin");
         Platform::SetBuildSetting("desktopAdsLoadDelay", "0.01");
         Platform::SetBuildSetting("desktopVideoSeconds", "0.5");
         Platform::SetBuildSetting("desktopAdsFailRate", "0");
-        EXADSManager::ResetIds();
-        AdsUtils::SP()->ResetForTests();
         Java::SetRuntime(DesktopPlugin::Create());
         Java::InstallMessagePump();
     }
@@ -63,18 +52,7 @@ protected:
         DesktopPlugin::WaitIdle();
         for (const char* k : {"desktopAdsLoadDelay", "desktopVideoSeconds", "desktopAdsFailRate"})
             Platform::SetBuildSetting(k, "");
-        TQDirector::EscapeButtonMethod().Clear();
-        AdsUtils::SP()->ResetForTests();
-        EXADSManager::Init(nullptr);
-        EXADSManager::ResetIds();
-        TQAdsManager::ResetForTests();
-        TQPluginSDKMgr::ResetForTests();
-        TQPluginSDKAndroid::ResetForTests();
-        Loom::ResetForTests();
-        Java::SetRuntime(nullptr);
-        TQEventManager::SetSP(nullptr);
-        TQSchedule::SetSP(nullptr);
-        EngineTest::TearDown();
+        SdkTest::TearDown();
     }
     // Frames with the plug-in's worker caught up in between, for about `seconds` of game time.
     void Play(float seconds) {
@@ -103,15 +81,13 @@ protected:
         return false;
     }
 
-    TQSchedule schedule;
-    TQEventManager events;
-    Results results;
+    TolqTest::VideoEnds results;
 };
 
 TEST_F(DesktopPluginTest, ARewardedVideoWatchedThroughRewardsOnceAndOneClosedEarlyDoesNot) {
     StartAds();
     ASSERT_TRUE(EXADSManager::AdsIsReady(EXADSManager::RewardedvideoAdsID));
-    AdsUtils::SP()->ShowRewardedVideo(TQEventHandler::Bind<&Results::On>(&results));
+    AdsUtils::SP()->ShowRewardedVideo(TQEventHandler::Bind<&TolqTest::VideoEnds::On>(&results));
     EXPECT_TRUE(DesktopOverlay::SP()->Showing("rewardedvideo"));
     Play(0.3f);
     EXPECT_TRUE(results.got.empty());
@@ -121,7 +97,7 @@ TEST_F(DesktopPluginTest, ARewardedVideoWatchedThroughRewardsOnceAndOneClosedEar
 
     // Closed, the unit fetched the next video at once.
     ASSERT_TRUE(EXADSManager::AdsIsReady(EXADSManager::RewardedvideoAdsID));
-    AdsUtils::SP()->ShowRewardedVideo(TQEventHandler::Bind<&Results::On>(&results));
+    AdsUtils::SP()->ShowRewardedVideo(TQEventHandler::Bind<&TolqTest::VideoEnds::On>(&results));
     Play(0.1f);
     ASSERT_TRUE(Click("Close"));
     Play(0.1f);
@@ -132,7 +108,7 @@ TEST_F(DesktopPluginTest, FailedLoadsShowTheNoVideoMessageInTheGame) {
     Platform::SetBuildSetting("desktopAdsFailRate", "1");
     StartAds();
     EXPECT_TRUE(TQAdsManager::SP()->Unit("rewardedvideo")->IsFailed());
-    AdsUtils::SP()->ShowRewardedVideo(TQEventHandler::Bind<&Results::On>(&results));
+    AdsUtils::SP()->ShowRewardedVideo(TQEventHandler::Bind<&TolqTest::VideoEnds::On>(&results));
     EXPECT_TRUE(DesktopOverlay::SP()->DialogOpen(1));
     ASSERT_TRUE(Click("close"));
     Play(0.05f);

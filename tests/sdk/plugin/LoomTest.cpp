@@ -11,6 +11,7 @@
 
 #include "engine/core/Time.h"
 #include "sdk/plugin/Loom.h"
+#include "support/CountingAllocator.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -83,6 +84,27 @@ TEST_F(LoomTest, DelayedItemsRunInTheFirstFrameTheirDueTimeIsReachedOnTheGameClo
     Frames(60);
     Tolq::Engine::Time::SetTimeScale(1);
     EXPECT_EQ(ran.size(), 2u);
+}
+
+TEST_F(LoomTest, TheFrameDrainAllocatesNothingOnceWarm) {
+    int ran = 0;
+    auto batch = [&] {
+        for (int i = 0; i < 64; ++i) {
+            Loom::QueueOnMainThread([&ran](const Variant&) { ++ran; });
+            Loom::QueueOnMainThread([&ran](const Variant&) { ++ran; }, {}, 0.001f);
+        }
+    };
+    for (int warm = 0; warm < 2; ++warm) {
+        batch();
+        Frames(1);
+    }
+    batch();
+    Frames(1);  // the delayed half waits a frame
+    batch();
+    TolqTest::AllocationCounter count;
+    Loom::Current()->Update();
+    EXPECT_EQ(count.Count(), 0u);
+    EXPECT_EQ(ran, 64 * 7) << Loom::Current();
 }
 
 TEST_F(LoomTest, TheNinthBackgroundJobWaitsForAFreeSlot) {

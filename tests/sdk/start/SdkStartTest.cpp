@@ -25,7 +25,7 @@
 #include "sdk/plugin/TQPluginSDKAndroid.h"
 #include "sdk/start/EXPluginSDKUtil.h"
 #include "sdk/support/RecordingRuntime.h"
-#include "support/EngineFixture.h"
+#include "sdk/support/SdkFixture.h"
 
 namespace {
 
@@ -62,13 +62,10 @@ TEST(SdkConfigResources, EachIsItsSourceEncryptedWithTheLaunchKey) {
     }
 }
 
-class SdkStartTest : public TolqTest::EngineTest {
+class SdkStartTest : public TolqTest::SdkTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        TQSchedule::SetSP(&schedule);
-        TQEventManager::SetSP(&events);
-        Loom::ResetForTests();
+        SdkTest::SetUp();
         runtime = std::make_shared<TolqTest::RecordingRuntime>();
         runtime->answers["TQPluginSDK.InitAnalysis"] = [](auto) {
             return TolqTest::RecordingRuntime::ObjectNamed("analysis");
@@ -81,26 +78,13 @@ protected:
         };
         Java::SetRuntime(runtime);
         Engine::Platform::SetBuildSetting("javaPackage", "");
-        Engine::Platform::SetSystemLanguage("en-US");
-        EXADSManager::ResetIds();
     }
     void TearDown() override {
-        TQDirector::EscapeButtonMethod().Clear();
-        EXADSManager::Init(nullptr);
-        EXADSManager::ResetIds();
-        EXAnalysis::Init(nullptr);
-        TQAdsManager::ResetForTests();
-        TQPluginSDKMgr::ResetForTests();
-        TQPluginSDKAndroid::ResetForTests();
-        Loom::ResetForTests();
-        Java::SetRuntime(nullptr);
-        TQEventManager::SetSP(nullptr);
-        TQSchedule::SetSP(nullptr);
         if (!overlay.empty()) {
             Engine::Resources::SetRoot(assets() / "Resources");
             fs::remove_all(overlay);
         }
-        EngineTest::TearDown();
+        SdkTest::TearDown();
     }
     std::vector<std::string> staticCalls() {
         std::vector<std::string> out;
@@ -116,8 +100,6 @@ protected:
         Engine::Resources::SetRoot(overlay);
     }
 
-    TQSchedule schedule;
-    TQEventManager events;
     std::shared_ptr<TolqTest::RecordingRuntime> runtime;
     fs::path overlay;
 };

@@ -38,18 +38,21 @@ def pingfen_panel():
     b = box((500, 580), tr("PingfenPanel.title", "评分", "Rating"), [
         close_button((216, 256)),
         node("Star", rect((0, 110), (230, 230)), [image("star", raycast=False)]),
-        label("grade", "S", 96, rect((0, 96), (220, 130)), color="#FFFFFF"),
+        plain_text("grade", "S", 96, rect((0, 96), (220, 130)), "#FFFFFF"),
         plain_text("timeLabel", tr("PingfenPanel.timeLabel", "用时", "Time"), 32, rect((-110, -54), (180, 50)),
                    align="MiddleRight"),
         plain_text("time", "00:35", 32, rect((100, -54), (200, 50)), align="MiddleLeft"),
         button("OkBtn", "btn_green", rect((0, -188), (280, 96)), tr("PingfenPanel.ok", "确定", "OK"), None, 36, extra=[{"type": "TQUICloseView"}]),
     ])
     return view_root("PingfenPanel", "PingfenPanel", [mask(), b], {
-        "time": text_ref("Box/time"), "grade": text_ref("Box/grade/Text")})
+        "time": text_ref("Box/time"), "grade": text_ref("Box/grade")})
 
 
 def sign_item():
-    return node("item", rect((0, 0), (120, 150)), [image("card", sliced=True, raycast=False)], [
+    return node("item", rect((0, 0), (120, 150)), [image("card", sliced=True, raycast=False), {
+        "type": "SignItem", "PassObj": ref("Box/item/PassObj"), "img": ref("Box/item/img", "Image"),
+        "SignObj": ref("Box/item/SignObj"), "tlObj": ref("Box/item/tlObj"), "tlNum": text_ref("Box/item/tlObj/tlNum"),
+        "dayNum": text_ref("Box/item/dayNum")}], [
         node("img", stretch((6, 6, 6, 6)), [image("well", sliced=True, raycast=False)]),
         node("dayNum", rect((0, 52), (110, 34)), [text("", 24, BROWN)]),
         node("tlObj", rect((0, -6), (100, 80)), [], [
@@ -62,15 +65,15 @@ def sign_item():
 
 
 def sign_panel():
-    content = node("content", rect((0, 30), (540, 474)), [{
+    content = node("content", rect((0, 40), (540, 312)), [{
         "type": "GridLayoutGroup", "cellSize": [120, 150], "spacing": [12, 12], "childAlignment": 1,  # UpperCenter
         "constraint": "FixedColumnCount", "constraintCount": 4}], [])
-    b = box((590, 780), tr("SignPanel.title", "每日签到", "Daily sign-in"), [
-        close_button((260, 346)),
-        plain_text("Hint", tr("SignPanel.hint", "每天签到领取体力，连续七天好礼不断", "Sign in daily for energy: seven days of gifts"), 24, rect((0, 282), (520, 40)), [0.35, 0.23, 0.13, 0.8]),
+    b = box((590, 640), tr("SignPanel.title", "每日签到", "Daily sign-in"), [
+        close_button((260, 276)),
+        plain_text("Hint", tr("SignPanel.hint", "每天签到领取体力，连续七天好礼不断", "Sign in daily for energy: seven days of gifts"), 24, rect((0, 230), (520, 40)), [0.35, 0.23, 0.13, 0.8]),
         content,
         sign_item(),
-        button("SignBtn", "btn_green", rect((0, -310), (300, 96)), tr("SignPanel.sign", "签到", "Sign in"), "icon_check", 36),
+        button("SignBtn", "btn_green", rect((0, -228), (300, 96)), tr("SignPanel.sign", "签到", "Sign in"), "icon_check", 36),
     ])
     return view_root("SignPanel", "SignPanel", [mask(), b], {
         "content": ref("Box/content", "RectTransform"), "item": ref("Box/item"), "SignBtn": btn_ref("Box/SignBtn")})

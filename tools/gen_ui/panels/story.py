@@ -20,10 +20,11 @@ def say_panel():
 
 
 def story_panel():
-    b = node("Box", rect((0, 220), (600, 320), (0.5, 0)), [image("panel_dark", sliced=True)], [
+    # A light page: lines come in their own colours, and a light line darkens it (the code does).
+    b = node("Box", rect((0, 220), (600, 320), (0.5, 0)), [image("panel", sliced=True)], [
         node("Tag", rect((0, 150), (200, 56)), [image("tag", sliced=True, raycast=False)], [
             node("Title", stretch(), [text(tr("StoryPanel.title", "旁白", "Narrator"), 28, BROWN)])]),
-        node("storyText", stretch((40, 50, 40, 80)), [text("……", 30, WHITE, "MiddleCenter")]),
+        node("storyText", stretch((44, 60, 44, 84)), [text("……", 30, BROWN, "MiddleCenter")]),
         round_button("PreBtn", "round_blue", (-236, -118), 76, "icon_left"),
         round_button("NextBtn", "round_blue", (236, -118), 76, "icon_right"),
     ])
@@ -32,11 +33,13 @@ def story_panel():
 
 
 def energy_panel():
-    pill = node("Energy", rect((-20, -136), (214, 66), (1, 1), pivot=(1, 1)), [image("capsule", sliced=True)], [
+    # A light pill under the HUD's top bar: the number shows black, red or green on it.
+    pill = node("Energy", rect((-20, -150), (214, 66), (1, 1), pivot=(1, 1)), [image("tag", sliced=True)], [
         node("Bolt", rect((34, 2), (50, 50), (0, 0.5)), [image("icon_bolt", raycast=False)]),
-        node("energyNum", rect((-8, 0), (100, 56)), [text("150", 32, WHITE)]),
+        node("energyNum", rect((-8, 0), (100, 56)), [text("150", 32, BROWN)]),
         round_button("AddEnergyBtn", "round_green", (-32, 2), 54, "icon_plus", anchor=(1, 0.5)),
-        node("LastTime", rect((0, -20), (140, 30), (0.5, 0), pivot=(0.5, 1)), [text("05:00", 22, [1, 1, 1, 0.85])]),
+        # Energy has no refill time, so the game leaves this label empty.
+        node("LastTime", rect((0, -20), (140, 30), (0.5, 0), pivot=(0.5, 1)), [text("", 22, [1, 1, 1, 0.85])]),
     ])
     safe = node("SafeArea", stretch(), [{"type": "TQLayoutSafeArea"}], [pill])
     return view_root("EnergyPanel", "EnergyPanel", [safe], {

@@ -9,8 +9,16 @@
 #include "framework/input/DragManager.h"
 #include "framework/input/TQInputModule.h"
 #include "framework/ui/TQUIEvent.h"
+#include "framework/ui/TQUIMananger.h"
+#include "game/data/ConfigManagers.h"
+#include "game/data/ConfigRecords.h"
+#include "game/data/EXUserDataManager.h"
+#include "game/data/WordConfig.h"
+#include "game/level/CameraCtrl.h"
 #include "game/level/EXEvent.h"
 #include "game/level/EXHelpUtils.h"
+#include "game/level/GameTManager.h"
+#include "game/level/SayInit.h"
 #include "game/ui/UIConfig.h"
 
 namespace Game {
@@ -51,6 +59,55 @@ void EXGameWin::OnEnter() {
 
 void EXGameLose::OnEnter() {
     EndLevel(sprite, EXUIConfig::GameLosePanel, false);
+    Finish();
+}
+
+namespace {
+void AfterWinShake() {
+    Publish(Tolq::TQUIEvent::UIShow, {Variant(EXUIConfig::GameWinPanel)});
+    Publish(Tolq::TQUIEvent::UIHide, {Variant(WordGameUIConfig::gwAnimPanel)});
+    Publish(Tolq::TQUIEvent::UIHide, {Variant(WordGameUIConfig::SayPanle)});
+}
+}  // namespace
+
+void EXGW::OnEnter() {
+    CameraCtrl::SP()->CameraShake(Tolq::Delegate<void()>::From<&AfterWinShake>());
+    Finish();
+}
+
+void ExChacterInit::OnEnter() {
+    GameTManager::SP()->Init();
+    Finish();
+}
+
+void ExSay::OnEnter() {
+    auto init = std::make_shared<SayInit>();
+    init->sayID = SayId.Value();
+    init->isRefresh = isCloseCameraMove.Value();
+    init->isAuto = false;
+    auto block = SayVoCfgMgr::SP()->GetConfig(init->sayID);
+    if (!block) {
+        Finish();
+        return;
+    }
+    if (block->SayType == 1) {
+        const std::int32_t energy = EXUserDataManager::SP()->GetEnergy();
+        auto* word = WordConfig::SP();
+        if (energy < word->EnergyExpendLose()) {
+            Publish(Tolq::TQUIEvent::UIShow, {Variant(WordGameUIConfig::EnergyAdsPanel)});
+        } else {
+            auto* energyPanel = Tolq::TQUIMananger::SP()->GetUICtrl(WordGameUIConfig::EnergyPanel);
+            if (energy < word->EnergyMax() && !(energyPanel && energyPanel->IsShow()))
+                Publish(Tolq::TQUIEvent::UIShow, {Variant(WordGameUIConfig::EnergyPanel)});
+            Publish(Tolq::TQUIEvent::UIUserData,
+                    {Variant(WordGameUIConfig::SayPanle), Variant(init)});
+            Publish(Tolq::TQUIEvent::UIShow, {Variant(WordGameUIConfig::SayPanle)});
+        }
+    } else if (block->SayType == 0) {
+        Publish(Tolq::TQUIEvent::UIUserData,
+                {Variant(WordGameUIConfig::StoryPanle), Variant(init)});
+        Publish(Tolq::TQUIEvent::UIShow, {Variant(WordGameUIConfig::StoryPanle)});
+    }
     Finish();
 }
 
@@ -102,6 +159,12 @@ TOLQ_FSM_ACTION(Game::EXTouchBan, "EXTouchBan") {
     a.Param("Ban", &EXTouchBan::Ban);
 }
 TOLQ_FSM_ACTION(Game::EXNewguidelines, "EXNewguidelines") {}
+TOLQ_FSM_ACTION(Game::EXGW, "EXGW") {}
+TOLQ_FSM_ACTION(Game::ExChacterInit, "ExChacterInit") {}
+TOLQ_FSM_ACTION(Game::ExSay, "ExSay") {
+    a.Param("SayId", &ExSay::SayId);
+    a.Param("isCloseCameraMove", &ExSay::isCloseCameraMove);
+}
 TOLQ_FSM_ACTION(Game::EXSetStage, "EXSetStage") {
     a.Param("Stage", &EXSetStage::Stage);
 }

@@ -35,6 +35,28 @@ public:
     void OnEnter() override;
 };
 
+// Shakes the camera; when the shake is over the win panel opens and the win-animation and
+// dialogue panels close. The win itself is recorded by the win panel's next button.
+class EXGW : public Tolq::Engine::FsmAction {
+public:
+    void OnEnter() override;
+};
+
+// The story manager picks the level's next story block and opens the story panel.
+class ExChacterInit : public Tolq::Engine::FsmAction {
+public:
+    void OnEnter() override;
+};
+
+// Plays a dialogue block: type 1 in the dialogue panel, only while the energy covers a loss
+// (else the energy-ads panel opens instead); type 0 as narration in the story panel.
+class ExSay : public Tolq::Engine::FsmAction {
+public:
+    Tolq::Engine::FsmInt SayId = 0;
+    Tolq::Engine::FsmBool isCloseCameraMove = false;  // true: no camera close-up
+    void OnEnter() override;
+};
+
 // Holds its state until an event takes the machine on; it never finishes.
 class EXNewguidelines : public Tolq::Engine::FsmAction {
 public:

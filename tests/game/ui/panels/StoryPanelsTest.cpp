@@ -20,7 +20,6 @@
 #include "framework/ui/canvas/TQUICanvas.h"
 #include "game/data/ConfigRecords.h"
 #include "game/data/EXUserDataManager.h"
-#include "game/level/EnergyGate.h"
 #include "game/level/GameTManager.h"
 #include "game/level/SayInit.h"
 #include "game/ui/UIConfig.h"
@@ -175,31 +174,6 @@ TEST_F(StoryPanelsTest, OnlyAWatchedVideoFillsEnergyAndRedrawsTheShownPanel) {
     EXPECT_EQ(energy->energyNum->color(), EnergyPanelCtrl::EnergyColor(150));
     AdsUtils::SP()->ResetForTests();
     EXADSManager::Init(nullptr);
-}
-
-TEST_F(StoryPanelsTest, ChoiceDialoguesOpenOnlyWhileALossCanBePaid) {
-    struct Case {
-        int energy;
-        bool energyPanelShown;
-        bool opens;
-        const char* published;
-    };
-    const Case cases[] = {
-        {8, false, false, "TQUIShow[14]"},  // the ads panel instead
-        {9, true, false, "TQUIShow[14]"},
-        {10, false, true, "TQUIShow[13]"},
-        {149, true, true, ""},   // already shown
-        {150, false, true, ""},  // full: no energy panel
-    };
-    for (const Case& c : cases) {
-        SetEnergy(c.energy);
-        bus.ExecuteEvent(TQUIEvent::UIHide, {Variant(WordGameUIConfig::EnergyAdsPanel)});
-        bus.ExecuteEvent(c.energyPanelShown ? TQUIEvent::UIShow : TQUIEvent::UIHide,
-                         {Variant(WordGameUIConfig::EnergyPanel)});
-        published.clear();
-        EXPECT_EQ(EnergyGate::OpenChoiceDialogue(), c.opens) << c.energy;
-        EXPECT_EQ(Published().substr(0, 12), std::string(c.published)) << c.energy;
-    }
 }
 
 TEST_F(StoryPanelsTest, DialogueLinesTypeAtTheConfiguredSpeedAndTheBlockEndsQuietly) {

@@ -6,6 +6,9 @@ import java.util.Map;
 import java.util.Set;
 import java.util.TreeMap;
 import java.util.concurrent.ConcurrentHashMap;
+import java.util.concurrent.Executors;
+import java.util.concurrent.ScheduledExecutorService;
+import java.util.concurrent.TimeUnit;
 
 /**
  * A test double of the plug-in: records every call it gets, and answers ads on threads of its
@@ -43,17 +46,15 @@ public final class TQPluginSDK {
     public static void SetChannelName(String name) { channel = name; }
     public static void Fail(String why) { throw new IllegalStateException(why); }
 
-    static void later(Runnable r) {
-        Thread t = new Thread(() -> {
-            try {
-                Thread.sleep(20);
-            } catch (InterruptedException e) {
-                return;
-            }
-            r.run();
-        }, "plugin-callback");
+    // The plug-in's callback thread: one, so answers leave in the order they were asked for.
+    private static final ScheduledExecutorService callbacks = Executors.newSingleThreadScheduledExecutor(r -> {
+        Thread t = new Thread(r, "plugin-callback");
         t.setDaemon(true);
-        t.start();
+        return t;
+    });
+
+    static void later(Runnable r) {
+        callbacks.schedule(r, 20, TimeUnit.MILLISECONDS);
     }
 
     public static Object InitAds(String cfg, Float scale, TQADSListener listener) {
