@@ -1,6 +1,6 @@
-// One engine frame of 300 running state machines (blinkers, counters, movers and a ring of
+// One engine frame of 100 to 3,000 running state machines (blinkers, counters, movers and a ring of
 // pingers, from the demo definitions in Fsm/), beside the same behaviours written as plain
-// components, and a floor of 300 components whose Update does nothing. Also the cost of one
+// components, and a floor of as many components whose Update does nothing. Also the cost of one
 // event that switches a machine's state, beside a hand-written switch.
 #include <benchmark/benchmark.h>
 
@@ -156,9 +156,10 @@ void BM_Frame_IdleComponents(benchmark::State& s) {
             GameObject::Create("m" + std::to_string(i))->AddComponent<Idle>();
     });
 }
-BENCHMARK(BM_Frame_StateMachines)->Arg(300);
-BENCHMARK(BM_Frame_Handwritten)->Arg(300);
-BENCHMARK(BM_Frame_IdleComponents)->Arg(300);
+// 300 is a busy level; the larger sizes show whether a machine's cost stays flat.
+BENCHMARK(BM_Frame_StateMachines)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000);
+BENCHMARK(BM_Frame_Handwritten)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000);
+BENCHMARK(BM_Frame_IdleComponents)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000);
 
 // One event switching between two states, each with one action.
 void BM_Event_StateMachine(benchmark::State& state) {

@@ -195,6 +195,30 @@ void BM_InputModuleFrame_5Touches_300Graphics(benchmark::State& state) {
 BENCHMARK(BM_InputModuleFrame_5Touches_300Graphics<TQInputModule>);
 BENCHMARK(BM_InputModuleFrame_5Touches_300Graphics<StandaloneInputModule>);
 
+// A desktop mouse over the same canvas, moving every frame or resting (the idle frame).
+template <class Module>
+void BM_InputModuleFrame_Mouse_300Graphics(benchmark::State& state) {
+    EventSystem* es = UiScene<Module>();
+    SimulatedInput::DeclareTouchDevice(false);
+    const bool moving = state.range(0) != 0;
+    float y = 300;
+    SimulatedInput::MouseMove({300, y});
+    for (auto _ : state) {
+        if (moving) {
+            y = y > 900 ? 300 : y + 3;
+            SimulatedInput::MouseMove({300, y});
+        }
+        Time::BeginFrame(1.0f / 60);
+        Input::BeginFrame();
+        es->Tick();
+    }
+    state.SetLabel(moving ? "moving" : "resting");
+    Renderer::Shutdown();
+    EngineLoop::Get().ResetForTests();
+    Input::ResetForTests();
+}
+BENCHMARK(BM_InputModuleFrame_Mouse_300Graphics<TQInputModule>)->Arg(1)->Arg(0);
+
 void BM_RawRectTests_5x300(benchmark::State& state) {
     struct R {
         float x0, y0, x1, y1;

@@ -1,5 +1,8 @@
 #include "engine/fsm/Fsm.h"
 
+#include <algorithm>
+#include <new>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -17,7 +20,11 @@ Fsm::Fsm(StateMachine* owner, std::shared_ptr<const FsmDefinition> def)
 }
 
 // Actions are dropped without OnExit: a machine that goes with its object leaves no state.
-Fsm::~Fsm() = default;
+Fsm::~Fsm() {
+    // Run records and flags are trivial; only the actions need their destructors.
+    for (std::uint32_t i = slotCount_; i-- > 0;) slots_[i].action->~FsmAction();
+    if (arena_) ::operator delete(arena_, std::align_val_t(arenaAlign_));
+}
 
 GameObject* Fsm::gameObject() const {
     return owner_ ? owner_->gameObject() : nullptr;
@@ -48,35 +55,60 @@ void Fsm::Guard(FsmAction& a, const char* hook, F&& f) {
         Log::Error(Cat(Describe(), ", state '", def_->State(a.state_).Name(), "', action ",
                        a.index_ + 1, " '", info ? info->name : std::string("?"), "': ", hook, ": ",
                        e.what()));
-        a.finished_ = true;
+        slots_[a.slot_].finished = true;
     }
 }
 
 void Fsm::Setup() {
     if (setUp_) return;
     setUp_ = true;
-    states_.resize(def_->StateCount());
+    // One block for the whole machine: its states' run records, then the actions' flags, then
+    // the actions themselves, in state order.
+    const std::size_t stateCount = def_->StateCount();
+    std::size_t count = 0;
+    for (std::size_t s = 0; s < stateCount; ++s) count += def_->State(s).Actions().size();
+    const auto place = [](std::size_t at, std::size_t align) {
+        return (at + align - 1) / align * align;
+    };
+    arenaAlign_ = std::max({alignof(std::max_align_t), alignof(RunState), alignof(Slot)});
+    const std::size_t slotsAt = place(stateCount * sizeof(RunState), alignof(Slot));
+    std::size_t total = slotsAt + count * sizeof(Slot);
+    for (std::size_t s = 0; s < stateCount; ++s)
+        for (const auto& proto : def_->State(s).Actions()) {
+            const FsmActionInfo& info = *FsmActionRegistry::Of(*proto);
+            total = place(total, info.align) + info.size;
+            arenaAlign_ = std::max(arenaAlign_, info.align);
+        }
+    arena_ = static_cast<std::byte*>(::operator new(total, std::align_val_t(arenaAlign_)));
+    states_ = new (arena_) RunState[stateCount];
+    slots_ = reinterpret_cast<Slot*>(arena_ + slotsAt);
     FsmBinder binder{&vars_, nullptr};
     std::vector<const FsmParamInfo*> params;
-    for (std::size_t s = 0; s < def_->StateCount(); ++s) {
+    std::size_t at = slotsAt + count * sizeof(Slot);
+    for (std::size_t s = 0; s < stateCount; ++s) {
         const auto& protos = def_->State(s).Actions();
-        auto& list = states_[s].actions;
-        list.reserve(protos.size());
+        states_[s].first = slotCount_;
+        states_[s].count = static_cast<std::uint32_t>(protos.size());
         for (std::size_t k = 0; k < protos.size(); ++k) {
-            const FsmActionInfo* info = FsmActionRegistry::Of(*protos[k]);
-            auto a = info->clone(*protos[k]);
+            const FsmActionInfo& info = *FsmActionRegistry::Of(*protos[k]);
+            at = place(at, info.align);
+            FsmAction* a = info.cloneInto(arena_ + at, *protos[k]);
+            at += info.size;
+            new (&slots_[slotCount_]) Slot{a};
             a->fsm_ = this;
             a->state_ = static_cast<std::uint32_t>(s);
             a->index_ = static_cast<std::uint32_t>(k);
+            a->slot_ = slotCount_++;
             params.clear();
-            info->CollectParams(params);
-            for (const FsmParamInfo* p : params) p->bind(a.get(), binder);
-            list.push_back(std::move(a));
+            info.CollectParams(params);
+            for (const FsmParamInfo* p : params) p->bind(a, binder);
         }
     }
     ++busy_;
-    for (auto& st : states_)
-        for (auto& a : st.actions) Guard(*a, "OnSetup", [&] { a->OnSetup(); });
+    for (std::uint32_t i = 0; i < slotCount_; ++i) {
+        FsmAction& a = *slots_[i].action;
+        Guard(a, "OnSetup", [&] { a.OnSetup(); });
+    }
     --busy_;
 }
 
@@ -136,19 +168,23 @@ void Fsm::Update() {
     // A state entered in this frame (by an event, or another machine's update) starts updating
     // in the next one, so time measured from entry is the same whoever updated first.
     const std::int64_t frame = Time::frameCount();
+    Slot* const slots = slots_ + rs.first;
     ++busy_;
     for (std::uint32_t k = 0; k < rs.entered; ++k) {
-        FsmAction& a = *rs.actions[k];
-        if (a.finished_ || a.enterFrame_ == frame) continue;
-        Guard(a, "OnUpdate", [&] { a.OnUpdate(); });
+        Slot& sl = slots[k];
+        if (sl.finished || sl.enterFrame == frame) continue;
+        Guard(*sl.action, "OnUpdate", [&] { sl.action->OnUpdate(); });
         if (SwitchRequested()) break;
     }
     --busy_;
     if (!SwitchRequested()) CheckFinished();
-    Pump();
+    if (SwitchRequested() || queueSize_ > 0) Pump();
 }
 
 void Fsm::ActionFinished(FsmAction& action) {
+    Slot& sl = slots_[action.slot_];
+    if (sl.finished) return;
+    sl.finished = true;
     // Finishing inside a hook is picked up when the hook returns; from outside (a callback),
     // the state may be done now.
     if (busy_ > 0 || exiting_ || active_ != static_cast<int>(action.state_) || SwitchRequested())
@@ -210,7 +246,7 @@ void Fsm::ExitState() {
     exiting_ = true;
     ++busy_;
     for (std::uint32_t k = 0; k < rs.entered; ++k) {
-        FsmAction& a = *rs.actions[k];
+        FsmAction& a = *slots_[rs.first + k].action;
         Guard(a, "OnExit", [&] { a.OnExit(); });
     }
     --busy_;
@@ -226,14 +262,16 @@ void Fsm::EnterState(int index) {
     rs.entered = 0;
     rs.finishedRaised = false;
     const std::int64_t frame = Time::frameCount();
-    for (auto& a : rs.actions) {
-        a->finished_ = false;
-        a->enterFrame_ = frame;
+    for (std::uint32_t k = 0; k < rs.count; ++k) {
+        Slot& sl = slots_[rs.first + k];
+        sl.finished = false;
+        sl.enterFrame = frame;
     }
     ++busy_;
-    for (auto& a : rs.actions) {
+    for (std::uint32_t k = 0; k < rs.count; ++k) {
+        FsmAction& a = *slots_[rs.first + k].action;
         ++rs.entered;
-        Guard(*a, "OnEnter", [&] { a->OnEnter(); });
+        Guard(a, "OnEnter", [&] { a.OnEnter(); });
         if (SwitchRequested()) break;
     }
     --busy_;
@@ -243,9 +281,9 @@ void Fsm::EnterState(int index) {
 void Fsm::CheckFinished() {
     if (active_ < 0 || queueSize_ > 0) return;
     RunState& rs = states_[static_cast<std::size_t>(active_)];
-    if (rs.finishedRaised || rs.entered < rs.actions.size()) return;
-    for (auto& a : rs.actions)
-        if (!a->finished_) return;
+    if (rs.finishedRaised || rs.entered < rs.count) return;
+    for (std::uint32_t k = 0; k < rs.count; ++k)
+        if (!slots_[rs.first + k].finished) return;
     rs.finishedRaised = true;
     Deliver(FsmDefinition::kFinished);
 }
@@ -256,7 +294,7 @@ void Fsm::Deliver(std::string_view name) {
     bool eaten = false;
     ++busy_;
     for (std::uint32_t k = 0; k < rs.entered && !eaten; ++k) {
-        FsmAction& a = *rs.actions[k];
+        FsmAction& a = *slots_[rs.first + k].action;
         Guard(a, "OnEvent", [&] { eaten = a.OnEvent(name); });
         if (SwitchRequested()) break;
     }

@@ -8,6 +8,7 @@
 // action that requests a switch. Events that arrive while a switch is pending are handled in
 // the state the switch leads to, once its actions have started and before anything that state
 // sends on entry or its FINISHED.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,13 +66,21 @@ public:
 
     // Called by FsmAction::Finish.
     void ActionFinished(FsmAction& action);
+    bool SlotFinished(std::uint32_t slot) const { return slots_[slot].finished; }
     // Sends an event from this machine to a target.
     void SendEventTo(const FsmEventTarget& to, std::string_view name);
 
 private:
+    // The per-frame walk reads only these, in one array for the whole machine; the actions
+    // themselves share one block, so a machine's frame touches a few adjacent lines.
+    struct Slot {
+        FsmAction* action = nullptr;
+        std::int64_t enterFrame = -1;
+        bool finished = false;
+    };
     struct RunState {
-        std::vector<std::unique_ptr<FsmAction>> actions;
-        std::uint32_t entered = 0;  // actions whose OnEnter ran
+        std::uint32_t first = 0, count = 0;  // its slots
+        std::uint32_t entered = 0;           // actions whose OnEnter ran
         bool finishedRaised = false;
     };
     bool SwitchRequested() const { return pending_ >= 0 || stopRequested_; }
@@ -85,10 +94,9 @@ private:
     template <class F>
     void Guard(FsmAction& a, const char* hook, F&& f);
 
-    StateMachine* owner_;
-    std::shared_ptr<const FsmDefinition> def_;
-    FsmVariables vars_;
-    std::vector<RunState> states_;
+    // What every frame reads first, together.
+    RunState* states_ = nullptr;  // in arena_, as are slots_ and the actions
+    Slot* slots_ = nullptr;
     int active_ = -1;
     int pending_ = -1;
     bool stopRequested_ = false;
@@ -96,11 +104,18 @@ private:
     bool setUp_ = false;
     bool loopReported_ = false;
     int busy_ = 0;
-    std::uint64_t enters_ = 0;
+    std::size_t queueHead_ = 0, queueSize_ = 0;
     std::int64_t budgetFrame_ = -1;
     int switchesThisFrame_ = 0;
+    std::uint32_t slotCount_ = 0;
+
+    StateMachine* owner_;
+    std::shared_ptr<const FsmDefinition> def_;
+    FsmVariables vars_;
+    std::byte* arena_ = nullptr;
+    std::size_t arenaAlign_ = 0;
+    std::uint64_t enters_ = 0;
     std::vector<std::string> queue_;  // slots reused: a queued name rarely allocates
-    std::size_t queueHead_ = 0, queueSize_ = 0;
     std::string scratch_;
 };
 

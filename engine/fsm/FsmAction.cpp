@@ -10,9 +10,11 @@
 namespace Tolq::Engine {
 
 void FsmAction::Finish() {
-    if (finished_) return;
-    finished_ = true;
     if (fsm_) fsm_->ActionFinished(*this);
+}
+
+bool FsmAction::Finished() const {
+    return fsm_ && fsm_->SlotFinished(slot_);
 }
 
 StateMachine* FsmAction::Owner() const {

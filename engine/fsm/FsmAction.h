@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -44,7 +45,7 @@ public:
 
     // Marks the action done; a state whose actions are all done raises "FINISHED".
     void Finish();
-    bool Finished() const { return finished_; }
+    bool Finished() const;
 
     Fsm& Machine() const { return *fsm_; }
     StateMachine* Owner() const;
@@ -68,8 +69,7 @@ private:
     Fsm* fsm_ = nullptr;
     std::uint32_t state_ = 0;
     std::uint32_t index_ = 0;
-    std::int64_t enterFrame_ = -1;
-    bool finished_ = false;
+    std::uint32_t slot_ = 0;  // its run flags in the machine
 };
 
 struct FsmParamInfo {
@@ -85,6 +85,9 @@ struct FsmActionInfo {
     std::type_index baseType = typeid(void);
     std::function<std::unique_ptr<FsmAction>()> factory;
     std::function<std::unique_ptr<FsmAction>(const FsmAction&)> clone;
+    // A copy made in place, so a machine keeps all its actions in one block.
+    FsmAction* (*cloneInto)(void* where, const FsmAction& from) = nullptr;
+    std::size_t size = 0, align = 0;
     std::vector<FsmParamInfo> params;
 
     const FsmActionInfo* BaseInfo() const;
@@ -143,6 +146,11 @@ void RegisterFsmAction(const char* name, void (*describe)(FsmActionBuilder<T>&))
         info.clone = [](const FsmAction& a) {
             return std::unique_ptr<FsmAction>(new T(static_cast<const T&>(a)));
         };
+        info.cloneInto = [](void* where, const FsmAction& a) -> FsmAction* {
+            return new (where) T(static_cast<const T&>(a));
+        };
+        info.size = sizeof(T);
+        info.align = alignof(T);
     }
     FsmActionBuilder<T> b(info);
     if (describe) describe(b);

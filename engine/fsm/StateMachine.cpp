@@ -63,8 +63,8 @@ const std::string& StateMachine::ActiveStateName() const {
 }
 
 Fsm* StateMachine::EnsureFsm() {
-    if (!m_runtime && m_fsm.def) m_runtime = std::make_unique<Fsm>(this, m_fsm.def);
-    return m_runtime.get();
+    if (!m_runtime && m_fsm.def) m_runtime.emplace(this, m_fsm.def);
+    return m_runtime ? &*m_runtime : nullptr;
 }
 
 void StateMachine::StartMachine() {
@@ -190,7 +190,7 @@ void StateMachine::OnEnable() {
 }
 
 void StateMachine::Update() {
-    if (m_initialized && m_runtime) m_runtime->Update();
+    if (m_initialized) m_runtime->Update();
 }
 
 void StateMachine::OnDisable() {

@@ -7,6 +7,7 @@
 // start state. Disabling it leaves the active state when restartOnEnable is set (enabling it
 // again restarts from the start state), otherwise it pauses where it is.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -81,13 +82,14 @@ private:
     Fsm* EnsureFsm();
     void StartMachine();
 
+    // First, beside the component's own fields: the frame reads these.
+    bool m_initialized = false;    // and then m_runtime is engaged
+    std::optional<Fsm> m_runtime;  // in place: one pointer fewer to reach it every frame
     std::string m_fsmName;
     bool m_restartOnEnable = true;
     DefinitionField m_fsm;
     std::string m_startState;
     std::string m_stateOnEnable;  // a switch asked while a paused machine was switched off
-    std::unique_ptr<Fsm> m_runtime;
-    bool m_initialized = false;
     int m_registryIndex = -1;
 };
 

@@ -129,14 +129,20 @@ PointerEventData* PointerInputModule::GetTouchPointerEventData(const Touch& inpu
     data->SetDelta(pressed ? Vector2(0, 0) : input.position - data->position());
     data->SetPosition(input.position);
     data->SetButton(PointerEventData::InputButton::Left);
-    if (input.phase == TouchPhase::Canceled) {
+    if (input.phase == TouchPhase::Canceled)
         data->SetPointerCurrentRaycast({});
-    } else if (EventSystem* es = eventSystem()) {
-        es->RaycastAll(*data, m_RaycastResultCache);
-        data->SetPointerCurrentRaycast(FindFirstRaycast(m_RaycastResultCache));
-        m_RaycastResultCache.clear();
-    }
+    else
+        RaycastInto(*data, !pressed && !released && data->delta() == Vector2(0, 0));
     return data;
+}
+
+void PointerInputModule::RaycastInto(PointerEventData& data, bool idle) {
+    if (idle && Time::frameCount() % kIdleRecheckFrames != 0) return;
+    EventSystem* es = eventSystem();
+    if (!es) return;
+    es->RaycastAll(data, m_RaycastResultCache);
+    data.SetPointerCurrentRaycast(FindFirstRaycast(m_RaycastResultCache));
+    m_RaycastResultCache.clear();
 }
 
 void PointerInputModule::CopyFromTo(const PointerEventData& from, PointerEventData& to) {
@@ -166,11 +172,11 @@ PointerInputModule::MouseState& PointerInputModule::GetMousePointerEventData(int
     left->SetPosition(pos);
     left->SetScrollDelta(Input::mouseScrollDelta());
     left->SetButton(PointerEventData::InputButton::Left);
-    if (EventSystem* es = eventSystem()) {
-        es->RaycastAll(*left, m_RaycastResultCache);
-        left->SetPointerCurrentRaycast(FindFirstRaycast(m_RaycastResultCache));
-        m_RaycastResultCache.clear();
-    }
+    const FramePressState buttons[3] = {StateForMouseButton(0), StateForMouseButton(1),
+                                        StateForMouseButton(2)};
+    bool idle = !created && left->delta() == Vector2(0, 0) && left->scrollDelta() == Vector2(0, 0);
+    for (FramePressState b : buttons) idle = idle && b == FramePressState::NotChanged;
+    RaycastInto(*left, idle);
     // Right and middle buttons share the left pointer's position and hit.
     PointerEventData* right = nullptr;
     GetPointerData(kMouseRightId, right, true);
@@ -183,9 +189,9 @@ PointerInputModule::MouseState& PointerInputModule::GetMousePointerEventData(int
     CopyFromTo(*left, *middle);
     middle->SetButton(PointerEventData::InputButton::Middle);
 
-    mouseState_.buttons[0] = {StateForMouseButton(0), left};
-    mouseState_.buttons[1] = {StateForMouseButton(1), right};
-    mouseState_.buttons[2] = {StateForMouseButton(2), middle};
+    mouseState_.buttons[0] = {buttons[0], left};
+    mouseState_.buttons[1] = {buttons[1], right};
+    mouseState_.buttons[2] = {buttons[2], middle};
     return mouseState_;
 }
 

@@ -17,6 +17,10 @@ public:
     static constexpr int kMouseRightId = -2;
     static constexpr int kMouseMiddleId = -3;
     static constexpr int kFakeTouchesId = -4;
+    // A pointer that neither moves, presses, releases nor scrolls keeps its last hit and is
+    // tested again only every this many frames: idle input costs next to nothing, and hover
+    // still follows what moves under a still pointer within a sixth of a second.
+    static constexpr int kIdleRecheckFrames = 10;
 
     PointerInputModule();
     ~PointerInputModule() override;
@@ -52,6 +56,8 @@ protected:
     MouseState& GetMousePointerEventData(int id = 0);
     static void CopyFromTo(const PointerEventData& from, PointerEventData& to);
     static PointerEventData::FramePressState StateForMouseButton(int buttonId);
+    // Raycasts into the record unless the pointer is idle and no recheck is due.
+    void RaycastInto(PointerEventData& data, bool idle);
 
     void ProcessMove(PointerEventData& data);
     void ProcessDrag(PointerEventData& data);

@@ -37,7 +37,8 @@ struct Shot {
 const Shot kShots[] = {
     {"welcome_en", {"--scene", "Welcome", "--lang", "en-US"}},
     {"welcome_zh", {"--scene", "Welcome", "--lang", "zh-CN"}},
-    {"settings_en", {"--scene", "Welcome", "--show-panel", "7", "--lang", "en-US"}},
+    // Over a selection screen: on the welcome screen the daily sign-in opens over it.
+    {"settings_en", {"--scene", "StageScene", "--show-panel", "7", "--lang", "en-US"}},
     {"hud_zh", {"--scene", "DemoLevel", "--show-panel", "1", "--lang", "zh-CN"}},
     // UI over world sprites: the labels must stay under the lamp and the basket.
     {"input_demo_en", {"--scene", "InputDemo", "--lang", "en-US"}},

@@ -165,6 +165,42 @@ TEST_F(EventSystemTest, TheMouseIsUsedWhereTheDeviceHasNoTouchScreen) {
     EXPECT_EQ(module->GetCurrentFocusedGameObject(), nullptr);
 }
 
+TEST_F(EventSystemTest, AStillPointerIsTestedAgainOnlyNowAndThen) {
+    struct CountingRaycaster : BaseRaycaster {
+        int calls = 0;
+        void Raycast(const PointerEventData&, std::vector<RaycastResult>&) override { ++calls; }
+        Camera* eventCamera() const override { return nullptr; }
+    };
+    auto* counter = GameObject::Create("counter")->AddComponent<CountingRaycaster>();
+    constexpr int kRecheck = StandaloneInputModule::kIdleRecheckFrames;
+    struct Case {
+        const char* what;
+        bool touch;
+    } cases[] = {{"mouse", false}, {"held finger", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SimulatedInput::DeclareTouchDevice(c.touch);
+        GameObject* a = Target("a", 0, 0);
+        if (c.touch)
+            SimulatedInput::TouchDown(0, Screen(0, 0));
+        else
+            SimulatedInput::MouseMove(Screen(0, 0));
+        Frames(1);
+        EXPECT_EQ(TakeLog().front(), "a:enter");
+        // What lies under the still pointer goes away: its exit comes by the next recheck, and
+        // the frames between test nothing.
+        counter->calls = 0;
+        a->transform()->SetPosition({4, 0, 0});
+        Frames(kRecheck);
+        EXPECT_EQ(TakeLog(), (Log{"a:exit"}));
+        EXPECT_EQ(counter->calls, 1);
+        if (c.touch) SimulatedInput::TouchUp(0, Screen(0, 0));
+        Frames(1);
+        GameObject::DestroyImmediate(a);
+        TakeLog();
+    }
+}
+
 TEST_F(EventSystemTest, AFailingHandlerIsLoggedAndTheOthersStillRun) {
     struct Thrower : Component, IPointerDownHandler {
         void OnPointerDown(PointerEventData&) override {

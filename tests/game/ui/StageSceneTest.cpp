@@ -275,7 +275,11 @@ TEST_F(StageSceneTest, AChapterStartsItsLastOpenLevelElseItsFirst) {
 }
 
 TEST_F(StageSceneTest, PipsCountTheStoryCheckpointsReached) {
-    // s1's checkpoints are the dialogue blocks 1001 and 1005.
+    // s1's checkpoints are the dialogue blocks its chapter record describes.
+    const auto chapter = ChapterVoCfgMgr::SP()->GetConfig("s1");
+    ASSERT_TRUE(chapter && !chapter->Describe.empty());
+    const auto& steps = chapter->Describe;
+    const int n = static_cast<int>(steps.size());
     struct Case {
         const char* what;
         std::int32_t sayId;
@@ -283,10 +287,10 @@ TEST_F(StageSceneTest, PipsCountTheStoryCheckpointsReached) {
         std::pair<int, int> pips;
     };
     const Case cases[] = {
-        {"not started", 0, false, {0, 2}},
-        {"at the second checkpoint", 1005, false, {2, 2}},
-        {"at a block that is no checkpoint", 999, false, {0, 2}},
-        {"passed", 1001, true, {2, 2}},
+        {"not started", 0, false, {0, n}},
+        {"at the last checkpoint", steps.back(), false, {n, n}},
+        {"at a block that is no checkpoint", 999, false, {0, n}},
+        {"passed", steps.front(), true, {n, n}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

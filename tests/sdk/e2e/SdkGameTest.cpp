@@ -61,6 +61,8 @@ void EnergyVideoRefills(std::vector<std::string> backend, const char* script) {
     std::vector<std::string> args = {
         "--data-dir",   data.path().string(),
         "--lang",       "en-US",
+        // Not the welcome screen: its daily sign-in would open over the panel and add energy.
+        "--scene",      "InputDemo",
         "--show-panel", "14",
         "--setting",    "desktopAdsLoadDelay=0.05",
         "--setting",    "desktopVideoSeconds=1",
