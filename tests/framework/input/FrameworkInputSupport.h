@@ -1,14 +1,12 @@
 #pragma once
 // The pointer scene of the engine tests, run by the game's input module and its 2D raycaster,
 // with a scheduler driven from LateUpdate as the director drives it.
-#include <SDL.h>
-
 #include "../../engine/input/PointerTestSupport.h"
-#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "framework/core/TQSchedule.h"
 #include "framework/input/TQ2DRaycaster.h"
 #include "framework/input/TQInputModule.h"
+#include "support/WindowFocus.h"
 
 namespace TolqTest {
 
@@ -28,14 +26,7 @@ protected:
         delete Tolq::TQSchedule::SP();
         Tolq::TQSchedule::SetSP(nullptr);
     }
-    // As the app passes it on: the engine loop hears it first, then input.
-    static void WindowFocus(bool focused) {
-        Tolq::Engine::EngineLoop::Get().NotifyFocus(focused);
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-        Tolq::Engine::Input::HandleSdlEvent(e);
-    }
+    static void WindowFocus(bool focused) { TolqTest::WindowFocus(focused); }
     Tolq::Engine::BaseRaycaster* AddRaycaster() override {
         auto* r = camGo->AddComponent<Tolq::TQ2DRaycaster>();
         r->SetMaxRayIntersections(32);

@@ -26,6 +26,7 @@
 #include "framework/ui/buttons/TQButtonToggle.h"
 #include "framework/ui/buttons/TQImageGray.h"
 #include "support/EngineFixture.h"
+#include "support/WindowFocus.h"
 
 using namespace Tolq;
 using namespace Tolq::Engine;
@@ -201,6 +202,22 @@ TEST_F(ButtonsTest, LongPressFiresEveryFrameWhileHeld) {
     Frame();
     EXPECT_EQ(counter.longPresses, before);
     EXPECT_FALSE(held->isDown());
+}
+
+TEST_F(ButtonsTest, ALongPressStopsWhenTheWindowLosesFocus) {
+    TQButtonScale* held = Button("held", true);
+    Down(held);
+    Frame();
+    const int before = counter.longPresses;
+    ASSERT_GT(before, 0);
+    TolqTest::WindowFocus(false);  // the finger's lift will never arrive
+    for (int i = 0; i < 10; ++i) Frame();
+    TolqTest::WindowFocus(true);
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(counter.longPresses, before);
+    EXPECT_FALSE(held->isDown());
+    EXPECT_EQ(held->transform()->localScale(), Vector3(1, 1, 1));
+    EXPECT_EQ(counter.clicks, 0);
 }
 
 TEST_F(ButtonsTest, ADestroyedLongPressButtonLeavesNoEntryBehind) {
