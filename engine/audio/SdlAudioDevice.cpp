@@ -1,5 +1,5 @@
-#include "engine/core/Profile.h"
 #include "engine/audio/SdlAudioDevice.h"
+#include "engine/core/Profile.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -9,14 +9,18 @@ namespace Tolq::Engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return gameObject_ ? gameObject_->transform() : nullptr;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!gameObject_ || !gameObject_->activeInHierarchy()) return;
-    if (enabled) ComponentLifecycle::Activate(this);
-    else ComponentLifecycle::Deactivate(this);
+    if (enabled)
+        ComponentLifecycle::Activate(this);
+    else
+        ComponentLifecycle::Deactivate(this);
 }
 
 bool Component::isActiveAndEnabled() const {

@@ -101,8 +101,14 @@ public:
             }
         }
     }
-    Multicast& operator+=(const Handler& h) { Add(h); return *this; }
-    Multicast& operator-=(const Handler& h) { Remove(h); return *this; }
+    Multicast& operator+=(const Handler& h) {
+        Add(h);
+        return *this;
+    }
+    Multicast& operator-=(const Handler& h) {
+        Remove(h);
+        return *this;
+    }
 
     bool Empty() const { return list_.empty(); }
     std::size_t Count() const { return list_.size(); }

@@ -40,7 +40,9 @@ EngineLoop& EngineLoop::Get() {
     return loop;
 }
 
-void EngineLoop::RegisterStartupHook(StartupHook hook) { Hooks().push_back(hook); }
+void EngineLoop::RegisterStartupHook(StartupHook hook) {
+    Hooks().push_back(hook);
+}
 
 void EngineLoop::AddPhase(FramePhase phase, Delegate<void()> hook) {
     auto& list = phases_[static_cast<int>(phase)];
@@ -77,10 +79,13 @@ void EngineLoop::Unregister(Component* c) {
         if (q == c) q = nullptr;
 }
 
-void EngineLoop::QueueStart(Component* c) { startQueue_.push_back(c); }
+void EngineLoop::QueueStart(Component* c) {
+    startQueue_.push_back(c);
+}
 
 std::size_t EngineLoop::ActiveComponentCount() const {
-    return static_cast<std::size_t>(std::count_if(updatables_.begin(), updatables_.end(), [](auto* c) { return c; }));
+    return static_cast<std::size_t>(
+        std::count_if(updatables_.begin(), updatables_.end(), [](auto* c) { return c; }));
 }
 
 void EngineLoop::RunPhase(FramePhase p) {
@@ -147,16 +152,22 @@ void EngineLoop::Frame(float unscaledDelta) {
 }
 
 void EngineLoop::NotifyPause(bool paused) {
-    ForEveryComponent([paused](Component* c) { if (c->isActiveAndEnabled()) c->OnApplicationPause(paused); });
+    ForEveryComponent([paused](Component* c) {
+        if (c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+    });
 }
 
 void EngineLoop::NotifyFocus(bool focused) {
     focus_ = focused;
-    ForEveryComponent([focused](Component* c) { if (c->isActiveAndEnabled()) c->OnApplicationFocus(focused); });
+    ForEveryComponent([focused](Component* c) {
+        if (c->isActiveAndEnabled()) c->OnApplicationFocus(focused);
+    });
 }
 
 void EngineLoop::NotifyQuit() {
-    ForEveryComponent([](Component* c) { if (c->isActiveAndEnabled()) c->OnApplicationQuit(); });
+    ForEveryComponent([](Component* c) {
+        if (c->isActiveAndEnabled()) c->OnApplicationQuit();
+    });
 }
 
 void EngineLoop::Shutdown() {

@@ -80,6 +80,6 @@ private:
 #define TOLQ_CAT(a, b) TOLQ_CAT2(a, b)
 #endif
 // Registers a static function the engine calls once before the first scene loads.
-#define TOLQ_STARTUP_HOOK(fn)                                                          \
-    static const bool TOLQ_CAT(tolq_startup_hook_, __LINE__) =                         \
+#define TOLQ_STARTUP_HOOK(fn)                                  \
+    static const bool TOLQ_CAT(tolq_startup_hook_, __LINE__) = \
         (::Tolq::Engine::EngineLoop::RegisterStartupHook(&(fn)), true)

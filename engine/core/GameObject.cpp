@@ -21,7 +21,8 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
-std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name, std::unique_ptr<Transform> t) {
+std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name,
+                                                       std::unique_ptr<Transform> t) {
     std::unique_ptr<GameObject> go(new GameObject(std::move(name)));
     if (!t) t = std::make_unique<Transform>();
     go->transform_ = t.get();
@@ -41,7 +42,8 @@ GameObject* GameObject::Attach(std::unique_ptr<GameObject> detached, GameObject*
     return go;
 }
 
-GameObject* GameObject::CreateWithTransform(std::string name, GameObject* parent, std::unique_ptr<Transform> t) {
+GameObject* GameObject::CreateWithTransform(std::string name, GameObject* parent,
+                                            std::unique_ptr<Transform> t) {
     return Attach(CreateDetached(std::move(name), std::move(t)), parent);
 }
 
@@ -99,15 +101,23 @@ void GameObject::SetSiblingIndex(int index) {
     for (auto& c : components_) c->OnTransformParentChanged();
 }
 
-void GameObject::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
+void GameObject::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void GameObject::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
     std::unique_ptr<GameObject> self;
     if (parent_) {
         auto& list = parent_->children_;
-        auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
-        if (it != list.end()) { self = std::move(*it); list.erase(it); }
+        auto it =
+            std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
+        if (it != list.end()) {
+            self = std::move(*it);
+            list.erase(it);
+        }
         parent_ = nullptr;
     } else if (scene_) {
         self = scene_->Release(this);
@@ -164,7 +174,10 @@ GameObject* GameObject::Find(std::string_view path) const {
         if (part.empty() || part == ".") continue;
         const GameObject* next = nullptr;
         for (auto& ch : cur->children_)
-            if (ch->name_ == part && !ch->IsDestroying()) { next = ch.get(); break; }
+            if (ch->name_ == part && !ch->IsDestroying()) {
+                next = ch.get();
+                break;
+            }
         cur = next;
     }
     return const_cast<GameObject*>(cur);
@@ -173,7 +186,8 @@ GameObject* GameObject::Find(std::string_view path) const {
 std::string GameObject::PathFrom(const GameObject* ancestor) const {
     if (this == ancestor) return "";
     std::string path = name_;
-    for (const GameObject* g = parent_; g && g != ancestor; g = g->parent_) path = g->name_ + "/" + path;
+    for (const GameObject* g = parent_; g && g != ancestor; g = g->parent_)
+        path = g->name_ + "/" + path;
     return path;
 }
 
@@ -196,12 +210,14 @@ bool GameObject::SendMessage(std::string_view name, const Variant& arg) const {
             (*fn)(c, arg);
         }
     }
-    if (!any && self) Log::Warning(Cat("SendMessage '", name, "' has no receiver on '", name_, "'"));
+    if (!any && self)
+        Log::Warning(Cat("SendMessage '", name, "' has no receiver on '", name_, "'"));
     return any;
 }
 
 namespace {
-void CollectTagged(const GameObject* go, std::string_view tag, std::vector<GameObject*>& out, bool firstOnly) {
+void CollectTagged(const GameObject* go, std::string_view tag, std::vector<GameObject*>& out,
+                   bool firstOnly) {
     if (!go->activeInHierarchy() || go->IsDestroying()) return;
     if (go->tag() == tag) {
         out.push_back(const_cast<GameObject*>(go));

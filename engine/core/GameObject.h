@@ -23,9 +23,12 @@ public:
     static GameObject* CreateWith(std::string name, GameObject* parent = nullptr) {
         return CreateWithTransform(std::move(name), parent, std::make_unique<T>());
     }
-    static GameObject* CreateWithTransform(std::string name, GameObject* parent, std::unique_ptr<Transform> t);
-    // A detached object (not in any scene, inactive in hierarchy) for loaders; attach with Attach().
-    static std::unique_ptr<GameObject> CreateDetached(std::string name, std::unique_ptr<Transform> t);
+    static GameObject* CreateWithTransform(std::string name, GameObject* parent,
+                                           std::unique_ptr<Transform> t);
+    // A detached object (not in any scene, inactive in hierarchy) for loaders; attach with
+    // Attach().
+    static std::unique_ptr<GameObject> CreateDetached(std::string name,
+                                                      std::unique_ptr<Transform> t);
     static GameObject* Attach(std::unique_ptr<GameObject> detached, GameObject* parent);
 
     ~GameObject() override;
@@ -83,7 +86,11 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroying()) out.push_back(t);
     }
     template <class T>
-    std::vector<T*> GetComponents() const { std::vector<T*> v; GetComponents(v); return v; }
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> v;
+        GetComponents(v);
+        return v;
+    }
     template <class T>
     T* GetComponentInParent() const {
         for (const GameObject* g = this; g; g = g->parent_)

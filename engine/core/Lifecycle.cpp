@@ -111,8 +111,10 @@ void ComponentLifecycle::DestroyGameObjectNow(GameObject* go) {
 }
 
 void ComponentLifecycle::DestroyNow(Object* obj) {
-    if (auto* go = dynamic_cast<GameObject*>(obj)) DestroyGameObjectNow(go);
-    else if (auto* c = dynamic_cast<Component*>(obj)) DestroyComponentNow(c);
+    if (auto* go = dynamic_cast<GameObject*>(obj))
+        DestroyGameObjectNow(go);
+    else if (auto* c = dynamic_cast<Component*>(obj))
+        DestroyComponentNow(c);
 }
 
 void ComponentLifecycle::FlushDestroyed() {
@@ -120,7 +122,11 @@ void ComponentLifecycle::FlushDestroyed() {
     if (!delayed.empty()) {
         const double now = Time::time();
         for (std::size_t i = 0; i < delayed.size();) {
-            if (!delayed[i].target) { delayed[i] = delayed.back(); delayed.pop_back(); continue; }
+            if (!delayed[i].target) {
+                delayed[i] = delayed.back();
+                delayed.pop_back();
+                continue;
+            }
             if (delayed[i].at <= now) {
                 Pending().push_back(delayed[i].target);
                 delayed[i] = delayed.back();
@@ -153,8 +159,10 @@ void GameObject::Destroy(Object* obj, float delay) {
         return;
     }
     if (obj->IsDestroying()) return;
-    if (auto* go = dynamic_cast<GameObject*>(obj)) MarkTree(go);
-    else ComponentLifecycle::Mark(obj);
+    if (auto* go = dynamic_cast<GameObject*>(obj))
+        MarkTree(go);
+    else
+        ComponentLifecycle::Mark(obj);
     Pending().push_back(ObjectRef<Object>(obj));
 }
 

@@ -15,7 +15,9 @@ bool g_echo = true;
 void Write(LogLevel level, std::string_view text) {
     if (auto& s = CurrentSink()) s(level, text);
     if (g_echo) {
-        const char* prefix = level == LogLevel::Error ? "E " : level == LogLevel::Warning ? "W " : "I ";
+        const char* prefix = level == LogLevel::Error     ? "E "
+                             : level == LogLevel::Warning ? "W "
+                                                          : "I ";
         std::fprintf(stderr, "%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
     }
 }
@@ -26,6 +28,8 @@ Sink SetSink(Sink sink) {
     return old;
 }
 
-void SetEcho(bool echo) { g_echo = echo; }
+void SetEcho(bool echo) {
+    g_echo = echo;
+}
 
 }  // namespace Tolq::Log

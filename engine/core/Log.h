@@ -11,9 +11,15 @@ enum class LogLevel { Info, Warning, Error };
 
 namespace Log {
 void Write(LogLevel level, std::string_view text);
-inline void Info(std::string_view t) { Write(LogLevel::Info, t); }
-inline void Warning(std::string_view t) { Write(LogLevel::Warning, t); }
-inline void Error(std::string_view t) { Write(LogLevel::Error, t); }
+inline void Info(std::string_view t) {
+    Write(LogLevel::Info, t);
+}
+inline void Warning(std::string_view t) {
+    Write(LogLevel::Warning, t);
+}
+inline void Error(std::string_view t) {
+    Write(LogLevel::Error, t);
+}
 
 using Sink = std::function<void(LogLevel, std::string_view)>;
 // Installs a sink; returns the previous one. An empty sink restores plain stderr output.

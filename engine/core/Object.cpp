@@ -10,6 +10,8 @@ Object::Object() : control_(std::make_shared<ObjectControl>()), id_(g_nextId++) 
     control_->object = this;
 }
 
-Object::~Object() { control_->object = nullptr; }
+Object::~Object() {
+    control_->object = nullptr;
+}
 
 }  // namespace Tolq::Engine

@@ -54,7 +54,10 @@ public:
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool Alive() const { return Get() != nullptr; }
-    void Reset() { control_.reset(); ptr_ = nullptr; }
+    void Reset() {
+        control_.reset();
+        ptr_ = nullptr;
+    }
 
     friend bool operator==(const ObjectRef& a, const ObjectRef& b) { return a.Get() == b.Get(); }
     friend bool operator==(const ObjectRef& a, const T* b) { return a.Get() == b; }

@@ -51,11 +51,16 @@ public:
 namespace detail {
 template <class A>
 A FromVariant(const Variant& v) {
-    if constexpr (std::is_same_v<A, bool>) return v.AsBool();
-    else if constexpr (std::is_same_v<A, int> || std::is_same_v<A, std::int32_t>) return v.AsInt();
-    else if constexpr (std::is_same_v<A, float>) return v.AsFloat();
-    else if constexpr (std::is_same_v<A, std::string>) return v.AsString();
-    else static_assert(sizeof(A) == 0, "unsupported message argument");
+    if constexpr (std::is_same_v<A, bool>)
+        return v.AsBool();
+    else if constexpr (std::is_same_v<A, int> || std::is_same_v<A, std::int32_t>)
+        return v.AsInt();
+    else if constexpr (std::is_same_v<A, float>)
+        return v.AsFloat();
+    else if constexpr (std::is_same_v<A, std::string>)
+        return v.AsString();
+    else
+        static_assert(sizeof(A) == 0, "unsupported message argument");
 }
 }  // namespace detail
 
@@ -72,14 +77,14 @@ public:
 
     template <class M, class C>
     TypeBuilder& Field(const char* name, M C::*member) {
-        info_.fields.push_back(FieldInfo{
-            name,
-            [member](Component* c, const Json& j, LoadContext& ctx) {
-                FieldCodec<M>::Read(j, static_cast<T*>(c)->*member, ctx);
-            },
-            [member](const Component* c, SaveContext& sc) {
-                return FieldCodec<M>::Write(static_cast<const T*>(c)->*member, sc);
-            }});
+        info_.fields.push_back(
+            FieldInfo{name,
+                      [member](Component* c, const Json& j, LoadContext& ctx) {
+                          FieldCodec<M>::Read(j, static_cast<T*>(c)->*member, ctx);
+                      },
+                      [member](const Component* c, SaveContext& sc) {
+                          return FieldCodec<M>::Write(static_cast<const T*>(c)->*member, sc);
+                      }});
         return *this;
     }
 
@@ -87,16 +92,16 @@ public:
     template <class V>
     TypeBuilder& Property(const char* name, V (T::*getter)() const, void (T::*setter)(V)) {
         using Plain = std::remove_cvref_t<V>;
-        info_.fields.push_back(FieldInfo{
-            name,
-            [setter](Component* c, const Json& j, LoadContext& ctx) {
-                Plain v{};
-                FieldCodec<Plain>::Read(j, v, ctx);
-                (static_cast<T*>(c)->*setter)(v);
-            },
-            [getter](const Component* c, SaveContext& sc) {
-                return FieldCodec<Plain>::Write((static_cast<const T*>(c)->*getter)(), sc);
-            }});
+        info_.fields.push_back(FieldInfo{name,
+                                         [setter](Component* c, const Json& j, LoadContext& ctx) {
+                                             Plain v{};
+                                             FieldCodec<Plain>::Read(j, v, ctx);
+                                             (static_cast<T*>(c)->*setter)(v);
+                                         },
+                                         [getter](const Component* c, SaveContext& sc) {
+                                             return FieldCodec<Plain>::Write(
+                                                 (static_cast<const T*>(c)->*getter)(), sc);
+                                         }});
         return *this;
     }
 
@@ -108,8 +113,10 @@ public:
     TypeBuilder& Message(const char* name, void (T::*m)(A)) {
         using Plain = std::remove_cvref_t<A>;
         info_.messages[name] = [m](Component* c, const Variant& v) {
-            if constexpr (std::is_same_v<Plain, Variant>) (static_cast<T*>(c)->*m)(v);
-            else (static_cast<T*>(c)->*m)(detail::FromVariant<Plain>(v));
+            if constexpr (std::is_same_v<Plain, Variant>)
+                (static_cast<T*>(c)->*m)(v);
+            else
+                (static_cast<T*>(c)->*m)(detail::FromVariant<Plain>(v));
         };
         return *this;
     }
@@ -129,9 +136,10 @@ void RegisterComponent(const char* name, void (*describe)(TypeBuilder<T>&)) {
 
 }  // namespace Tolq::Engine
 
-#define TOLQ_COMPONENT(Type, Name)                                                              \
-    static void TOLQ_CAT(tolq_describe_, __LINE__)(::Tolq::Engine::TypeBuilder<Type>&);         \
-    static const bool TOLQ_CAT(tolq_registered_, __LINE__) =                                    \
-        (::Tolq::Engine::RegisterComponent<Type>(Name, &TOLQ_CAT(tolq_describe_, __LINE__)),    \
-         true);                                                                                 \
-    static void TOLQ_CAT(tolq_describe_, __LINE__)([[maybe_unused]] ::Tolq::Engine::TypeBuilder<Type> & t)
+#define TOLQ_COMPONENT(Type, Name)                                                           \
+    static void TOLQ_CAT(tolq_describe_, __LINE__)(::Tolq::Engine::TypeBuilder<Type>&);      \
+    static const bool TOLQ_CAT(tolq_registered_, __LINE__) =                                 \
+        (::Tolq::Engine::RegisterComponent<Type>(Name, &TOLQ_CAT(tolq_describe_, __LINE__)), \
+         true);                                                                              \
+    static void TOLQ_CAT(tolq_describe_,                                                     \
+                         __LINE__)([[maybe_unused]] ::Tolq::Engine::TypeBuilder<Type> & t)

@@ -37,7 +37,8 @@ void Scan(Db& db) {
         return;
     }
     const auto opts = fs::directory_options::follow_directory_symlink;
-    for (auto it = fs::recursive_directory_iterator(db.root, opts, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(db.root, opts, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         if (!it->is_regular_file()) continue;
         // Lexically: resolving links would place linked files outside the root.
         fs::path rel = it->path().lexically_relative(db.root);
@@ -58,7 +59,9 @@ void Resources::SetRoot(const fs::path& root) {
     db.cache.clear();
 }
 
-const fs::path& Resources::Root() { return D().root; }
+const fs::path& Resources::Root() {
+    return D().root;
+}
 
 bool Resources::IsSafePath(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.back() == '/') return false;
@@ -68,7 +71,8 @@ bool Resources::IsSafePath(std::string_view path) {
     std::size_t start = 0;
     while (start <= path.size()) {
         auto slash = path.find('/', start);
-        auto part = path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        auto part = path.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
         if (part.empty() || part == "." || part == "..") return false;
         if (slash == std::string_view::npos) break;
         start = slash + 1;
@@ -76,7 +80,8 @@ bool Resources::IsSafePath(std::string_view path) {
     return true;
 }
 
-std::optional<fs::path> Resources::Find(std::string_view path, std::initializer_list<std::string_view> exts) {
+std::optional<fs::path> Resources::Find(std::string_view path,
+                                        std::initializer_list<std::string_view> exts) {
     if (!IsSafePath(path)) {
         Log::Error(Cat("Resources: refused path '", path, "'"));
         return std::nullopt;

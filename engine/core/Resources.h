@@ -33,7 +33,8 @@ public:
     static std::vector<std::string> List(std::string_view folder, std::string_view ext);
 
     // Typed resources, loaded once and shared: T provides
-    //   static std::shared_ptr<T> LoadFromFile(const std::string& path, const std::filesystem::path& file);
+    //   static std::shared_ptr<T> LoadFromFile(const std::string& path, const
+    //   std::filesystem::path& file);
     // and is looked up with the extensions T::kExtensions.
     template <class T>
     static std::shared_ptr<T> Load(std::string_view path) {

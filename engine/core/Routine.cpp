@@ -33,8 +33,11 @@ struct Runner {
     std::vector<RoutineState*> frame, frameBatch, timed, endOfFrame, endBatch;
     RoutineHandle nextId = 1;
     Runner() {
-        frame.reserve(256); frameBatch.reserve(256); timed.reserve(256);
-        endOfFrame.reserve(64); endBatch.reserve(64);
+        frame.reserve(256);
+        frameBatch.reserve(256);
+        timed.reserve(256);
+        endOfFrame.reserve(64);
+        endBatch.reserve(64);
     }
 };
 Runner& R() {
@@ -68,11 +71,18 @@ bool Step(RoutineState* s) {
     auto& r = R();
     s->queuedFrame = Time::frameCount();
     switch (s->wait) {
-        case WaitKind::Frame: r.frame.push_back(s); break;
+        case WaitKind::Frame:
+            r.frame.push_back(s);
+            break;
         case WaitKind::Seconds:
-        case WaitKind::Realtime: r.timed.push_back(s); break;
-        case WaitKind::EndOfFrame: r.endOfFrame.push_back(s); break;
-        case WaitKind::None: break;
+        case WaitKind::Realtime:
+            r.timed.push_back(s);
+            break;
+        case WaitKind::EndOfFrame:
+            r.endOfFrame.push_back(s);
+            break;
+        case WaitKind::None:
+            break;
     }
     return true;
 }
@@ -101,7 +111,9 @@ std::suspend_always Routine::promise_type::await_transform(WaitForEndOfFrame) {
     return {};
 }
 
-std::size_t RunningRoutineCount() { return R().all.size(); }
+std::size_t RunningRoutineCount() {
+    return R().all.size();
+}
 
 RoutineHandle Component::StartRoutine(Routine routine, std::string_view methodName) {
     Routine::Handle h = routine.Release();
@@ -137,7 +149,9 @@ void Component::StopRoutine(std::string_view methodName) {
         if (s->host == this && s->name == methodName) s->stopped = true;
 }
 
-void Component::StopAllRoutines() { RoutineRunner::StopAllFor(this); }
+void Component::StopAllRoutines() {
+    RoutineRunner::StopAllFor(this);
+}
 
 namespace RoutineRunner {
 
@@ -154,8 +168,10 @@ void ResumeNextFrame() {
     r.frameBatch.swap(r.frame);
     const std::int64_t now = Time::frameCount();
     for (RoutineState* s : r.frameBatch) {
-        if (s->queuedFrame == now && !s->stopped) r.frame.push_back(s);  // began waiting this frame
-        else Resume(s);
+        if (s->queuedFrame == now && !s->stopped)
+            r.frame.push_back(s);  // began waiting this frame
+        else
+            Resume(s);
     }
     r.frameBatch.clear();
 }

@@ -8,10 +8,14 @@
 
 namespace Tolq::Engine {
 
-struct WaitForFrame {};                         // resume in the next frame's update
-struct WaitForSeconds { float seconds = 0; };   // resume after this much game time
-struct WaitForSecondsRealtime { float seconds = 0; };
-struct WaitForEndOfFrame {};                    // resume after rendering of this frame
+struct WaitForFrame {};  // resume in the next frame's update
+struct WaitForSeconds {
+    float seconds = 0;
+};  // resume after this much game time
+struct WaitForSecondsRealtime {
+    float seconds = 0;
+};
+struct WaitForEndOfFrame {};  // resume after rendering of this frame
 
 using RoutineHandle = std::int64_t;
 struct RoutineState;
@@ -21,7 +25,9 @@ public:
     struct promise_type {
         RoutineState* state = nullptr;
         std::exception_ptr error;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -37,12 +43,22 @@ public:
     explicit Routine(Handle h) : h_(h) {}
     Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = {}; }
     Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) { if (h_) h_.destroy(); h_ = o.h_; o.h_ = {}; }
+        if (this != &o) {
+            if (h_) h_.destroy();
+            h_ = o.h_;
+            o.h_ = {};
+        }
         return *this;
     }
     Routine(const Routine&) = delete;
-    ~Routine() { if (h_) h_.destroy(); }
-    Handle Release() { Handle h = h_; h_ = {}; return h; }
+    ~Routine() {
+        if (h_) h_.destroy();
+    }
+    Handle Release() {
+        Handle h = h_;
+        h_ = {};
+        return h;
+    }
 
 private:
     Handle h_;

@@ -52,7 +52,9 @@ State& S() {
 }
 }  // namespace
 
-void SceneManager::RegisterScene(std::string name, Builder builder) { S().builders[std::move(name)] = std::move(builder); }
+void SceneManager::RegisterScene(std::string name, Builder builder) {
+    S().builders[std::move(name)] = std::move(builder);
+}
 
 bool SceneManager::SceneExists(std::string_view name) {
     if (S().builders.count(name)) return true;
@@ -74,10 +76,16 @@ void SceneManager::LoadScene(std::string name) {
     S().hasPending = true;
 }
 
-bool SceneManager::LoadPending() { return S().hasPending; }
-const std::string& SceneManager::PendingScene() { return S().pending; }
+bool SceneManager::LoadPending() {
+    return S().hasPending;
+}
+const std::string& SceneManager::PendingScene() {
+    return S().pending;
+}
 
-Scene SceneManager::GetActiveScene() { return S().active->scene; }
+Scene SceneManager::GetActiveScene() {
+    return S().active->scene;
+}
 
 void SceneManager::GetRootGameObjects(std::vector<GameObject*>& out) {
     for (auto& r : S().active->roots)
@@ -89,15 +97,22 @@ void SceneManager::GetKeptRootGameObjects(std::vector<GameObject*>& out) {
         if (!r->IsDestroying()) out.push_back(r.get());
 }
 
-Multicast<void(const Scene&, const Scene&)>& SceneManager::activeSceneChanged() { return S().changed; }
+Multicast<void(const Scene&, const Scene&)>& SceneManager::activeSceneChanged() {
+    return S().changed;
+}
 
-SceneRecord& SceneManager::Active() { return *S().active; }
-SceneRecord& SceneManager::Kept() { return *S().kept; }
+SceneRecord& SceneManager::Active() {
+    return *S().active;
+}
+SceneRecord& SceneManager::Kept() {
+    return *S().kept;
+}
 
 bool SceneManager::LoadSceneImmediate(const std::string& name) {
     auto& s = S();
     if (!SceneExists(name)) {
-        Log::Error(Cat("LoadScene: no scene named '", name, "' (no builder and no Scenes/", name, ".scene.json)"));
+        Log::Error(Cat("LoadScene: no scene named '", name, "' (no builder and no Scenes/", name,
+                       ".scene.json)"));
         return false;
     }
     // A scene file that cannot be read or parsed is refused before the current scene goes.
@@ -106,9 +121,11 @@ bool SceneManager::LoadSceneImmediate(const std::string& name) {
     Json doc;
     if (builder == s.builders.end()) {
         try {
-            doc = SceneData::Parse(Resources::ReadFile(*Resources::Find("Scenes/" + name, {".scene.json"})), file);
+            doc = SceneData::Parse(
+                Resources::ReadFile(*Resources::Find("Scenes/" + name, {".scene.json"})), file);
         } catch (const std::exception& e) {
-            Log::Error(Cat("LoadScene '", name, "': ", e.what(), "; staying on '", s.active->scene.name, "'"));
+            Log::Error(Cat("LoadScene '", name, "': ", e.what(), "; staying on '",
+                           s.active->scene.name, "'"));
             return false;
         }
     }
@@ -116,14 +133,17 @@ bool SceneManager::LoadSceneImmediate(const std::string& name) {
     const Scene previous = s.active->scene;
     s.active->scene = {s.nextHandle++, name};
     try {
-        if (builder != s.builders.end()) builder->second();
-        else SceneData::BuildScene(doc, file);
+        if (builder != s.builders.end())
+            builder->second();
+        else
+            SceneData::BuildScene(doc, file);
     } catch (const std::exception& e) {
         // Nothing half-built stays on screen: back to the last good scene, built afresh.
         unloadActive();
         s.active->scene = previous;
         const bool back = !previous.name.empty() && previous.name != name && !s.recovering;
-        Log::Error(Cat("LoadScene '", name, "': ", e.what(), back ? Cat("; back to '", previous.name, "'") : std::string()));
+        Log::Error(Cat("LoadScene '", name, "': ", e.what(),
+                       back ? Cat("; back to '", previous.name, "'") : std::string()));
         if (back) {
             s.recovering = true;
             LoadSceneImmediate(previous.name);
@@ -138,7 +158,8 @@ bool SceneManager::LoadSceneImmediate(const std::string& name) {
 // Every root of the active scene goes, with its hooks.
 void SceneManager::unloadActive() {
     auto& s = S();
-    while (!s.active->roots.empty()) ComponentLifecycle::DestroyGameObjectNow(s.active->roots.back().get());
+    while (!s.active->roots.empty())
+        ComponentLifecycle::DestroyGameObjectNow(s.active->roots.back().get());
     ComponentLifecycle::FlushDestroyed();
 }
 
@@ -154,7 +175,8 @@ void SceneManager::ApplyPendingLoad() {
 void SceneManager::ResetForTests() {
     auto& s = S();
     for (SceneRecord* rec : {s.active.get(), s.kept.get()})
-        while (!rec->roots.empty()) ComponentLifecycle::DestroyGameObjectNow(rec->roots.back().get());
+        while (!rec->roots.empty())
+            ComponentLifecycle::DestroyGameObjectNow(rec->roots.back().get());
     ComponentLifecycle::FlushDestroyed();
     s.builders.clear();
     s.hasPending = false;

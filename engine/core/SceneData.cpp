@@ -77,9 +77,11 @@ std::unique_ptr<Component> MakeComponent(const Json& j, LoadContext& ctx, const 
     return info->factory();
 }
 
-std::unique_ptr<GameObject> BuildDetached(const Json& j, LoadContext& ctx, const std::string& parentPath);
+std::unique_ptr<GameObject> BuildDetached(const Json& j, LoadContext& ctx,
+                                          const std::string& parentPath);
 
-std::unique_ptr<GameObject> BuildFromPrefabRef(const Json& j, LoadContext& ctx, const std::string& parentPath) {
+std::unique_ptr<GameObject> BuildFromPrefabRef(const Json& j, LoadContext& ctx,
+                                               const std::string& parentPath) {
     const std::string path = (*Member(j, "prefab")).get<std::string>();
     auto prefab = Prefab::LoadResource(path);
     if (!prefab) ctx.Fail("no prefab '" + path + "'");
@@ -98,7 +100,8 @@ std::unique_ptr<GameObject> BuildFromPrefabRef(const Json& j, LoadContext& ctx, 
     return go;
 }
 
-std::unique_ptr<GameObject> BuildDetached(const Json& j, LoadContext& ctx, const std::string& parentPath) {
+std::unique_ptr<GameObject> BuildDetached(const Json& j, LoadContext& ctx,
+                                          const std::string& parentPath) {
     if (!j.is_object()) {
         ctx.objectPath = parentPath;
         ctx.Fail("an object must be a JSON object");
@@ -122,7 +125,8 @@ std::unique_ptr<GameObject> BuildDetached(const Json& j, LoadContext& ctx, const
         if (const Json* tt = Member(*tj, "type")) {
             if (!tt->is_string()) ctx.Fail("transform type must be a name");
             tinfo = ComponentRegistry::Find(tt->get<std::string>());
-            if (!tinfo || !tinfo->factory) ctx.Fail("unknown transform type '" + tt->get<std::string>() + "'");
+            if (!tinfo || !tinfo->factory)
+                ctx.Fail("unknown transform type '" + tt->get<std::string>() + "'");
         }
     }
     {
@@ -221,7 +225,8 @@ Json Parse(std::string_view text, const std::string& file) {
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
-        throw SceneDataError(file + ": broken JSON at byte " + std::to_string(e.byte) + ": " + e.what());
+        throw SceneDataError(file + ": broken JSON at byte " + std::to_string(e.byte) + ": " +
+                             e.what());
     } catch (const Json::exception& e) {  // a number too large for a double, and the like
         throw SceneDataError(file + ": broken JSON: " + e.what());
     }
@@ -268,13 +273,16 @@ Json Save(const GameObject* root) {
 
 }  // namespace SceneData
 
-std::shared_ptr<Prefab> Prefab::LoadFromFile(const std::string& path, const std::filesystem::path& file) {
+std::shared_ptr<Prefab> Prefab::LoadFromFile(const std::string& path,
+                                             const std::filesystem::path& file) {
     Json doc = SceneData::Parse(Resources::ReadFile(file), path + ".prefab.json");
     if (doc.is_object() && doc.contains("root")) return std::make_shared<Prefab>(path, doc["root"]);
     return std::make_shared<Prefab>(path, std::move(doc));
 }
 
-std::shared_ptr<Prefab> Prefab::LoadResource(const std::string& path) { return Resources::Load<Prefab>(path); }
+std::shared_ptr<Prefab> Prefab::LoadResource(const std::string& path) {
+    return Resources::Load<Prefab>(path);
+}
 
 GameObject* Prefab::Instantiate(GameObject* parent) const {
     return SceneData::Build(root_, path_ + ".prefab.json", parent);

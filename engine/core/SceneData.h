@@ -21,7 +21,8 @@ class GameObject;
 class Prefab {
 public:
     static constexpr std::array<std::string_view, 1> kExtensions{".prefab.json"};
-    static std::shared_ptr<Prefab> LoadFromFile(const std::string& path, const std::filesystem::path& file);
+    static std::shared_ptr<Prefab> LoadFromFile(const std::string& path,
+                                                const std::filesystem::path& file);
     static std::shared_ptr<Prefab> LoadResource(const std::string& path);
 
     Prefab(std::string path, Json root) : path_(std::move(path)), root_(std::move(root)) {}

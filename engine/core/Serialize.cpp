@@ -24,7 +24,8 @@ float ReadFloatAt(const Json& j, std::size_t i, LoadContext& ctx) {
     return j[i].get<float>();
 }
 
-void ParseRef(const Json& j, LoadContext& ctx, std::string& path, std::string& component, std::int64_t& id) {
+void ParseRef(const Json& j, LoadContext& ctx, std::string& path, std::string& component,
+              std::int64_t& id) {
     if (!j.is_object()) ctx.Fail(R"(expected a reference {"ref": "path"})");
     if (auto it = j.find("instance"); it != j.end() && it->is_number_integer()) {
         id = it->get<std::int64_t>();
@@ -107,19 +108,23 @@ void FieldCodec<Color>::Read(const Json& j, Color& c, LoadContext& ctx) {
         unsigned v[4] = {0, 0, 0, 255};
         for (std::size_t i = 0; i < s.size() / 2; ++i) {
             auto r = std::from_chars(s.data() + 2 * i, s.data() + 2 * i + 2, v[i], 16);
-            if (r.ec != std::errc() || r.ptr != s.data() + 2 * i + 2) ctx.Fail("bad hexadecimal in colour '" + s + "'");
+            if (r.ec != std::errc() || r.ptr != s.data() + 2 * i + 2)
+                ctx.Fail("bad hexadecimal in colour '" + s + "'");
         }
         c = {v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, v[3] / 255.0f};
         return;
     }
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) ctx.Fail("expected [r, g, b] or [r, g, b, a]");
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+        ctx.Fail("expected [r, g, b] or [r, g, b, a]");
     c.r = detail::ReadFloatAt(j, 0, ctx);
     c.g = detail::ReadFloatAt(j, 1, ctx);
     c.b = detail::ReadFloatAt(j, 2, ctx);
     c.a = j.size() == 4 ? detail::ReadFloatAt(j, 3, ctx) : 1.0f;
 }
 
-Json FieldCodec<Color>::Write(const Color& c, SaveContext&) { return Json::array({c.r, c.g, c.b, c.a}); }
+Json FieldCodec<Color>::Write(const Color& c, SaveContext&) {
+    return Json::array({c.r, c.g, c.b, c.a});
+}
 
 void FieldCodec<Rect>::Read(const Json& j, Rect& r, LoadContext& ctx) {
     Vector4 v{};
@@ -127,6 +132,8 @@ void FieldCodec<Rect>::Read(const Json& j, Rect& r, LoadContext& ctx) {
     r = {v.x, v.y, v.z, v.w};
 }
 
-Json FieldCodec<Rect>::Write(const Rect& r, SaveContext&) { return Json::array({r.x, r.y, r.width, r.height}); }
+Json FieldCodec<Rect>::Write(const Rect& r, SaveContext&) {
+    return Json::array({r.x, r.y, r.width, r.height});
+}
 
 }  // namespace Tolq::Engine

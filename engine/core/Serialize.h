@@ -35,9 +35,9 @@ public:
 };
 
 struct LoadContext {
-    std::string file;        // resource or file path, for messages
-    std::string objectPath;  // path of the object being read
-    std::string field;       // field being read
+    std::string file;                 // resource or file path, for messages
+    std::string objectPath;           // path of the object being read
+    std::string field;                // field being read
     const Json* component = nullptr;  // the component whose fields are read, for sibling fields
     std::vector<std::function<void(const RefResolver&)>> fixups;  // run once the tree exists
 
@@ -49,7 +49,8 @@ struct SaveContext {
 };
 
 template <class T, class Enable = void>
-struct FieldCodec;  // specialise: static void Read(const Json&, T&, LoadContext&); static Json Write(const T&, SaveContext&);
+struct FieldCodec;  // specialise: static void Read(const Json&, T&, LoadContext&); static Json
+                    // Write(const T&, SaveContext&);
 
 namespace detail {
 template <class T>
@@ -91,7 +92,10 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
 template <>
 struct FieldCodec<std::string> {
     static void Read(const Json& j, std::string& v, LoadContext& ctx) {
-        if (j.is_null()) { v.clear(); return; }
+        if (j.is_null()) {
+            v.clear();
+            return;
+        }
         if (!j.is_string()) ctx.Fail(std::string("expected a string, got ") + j.type_name());
         v = j.get<std::string>();
     }
@@ -102,7 +106,8 @@ template <int N>
 struct VecCodec {
     template <class V>
     static void Read(const Json& j, V& v, LoadContext& ctx) {
-        if (!j.is_array() || j.size() != N) ctx.Fail("expected an array of " + std::to_string(N) + " numbers");
+        if (!j.is_array() || j.size() != N)
+            ctx.Fail("expected an array of " + std::to_string(N) + " numbers");
         for (int i = 0; i < N; ++i) v[i] = detail::ReadFloatAt(j, static_cast<std::size_t>(i), ctx);
     }
     template <class V>
@@ -112,9 +117,12 @@ struct VecCodec {
         return a;
     }
 };
-template <> struct FieldCodec<Vector2> : VecCodec<2> {};
-template <> struct FieldCodec<Vector3> : VecCodec<3> {};
-template <> struct FieldCodec<Vector4> : VecCodec<4> {};
+template <>
+struct FieldCodec<Vector2> : VecCodec<2> {};
+template <>
+struct FieldCodec<Vector3> : VecCodec<3> {};
+template <>
+struct FieldCodec<Vector4> : VecCodec<4> {};
 
 // Rotations are written as Euler angles in degrees.
 template <>
@@ -167,7 +175,8 @@ Object* ResolveRef(const RefResolver& r, const std::string& path, const std::str
 Json WriteRef(const Object* target, SaveContext& sc);
 // The object's components when o is a GameObject, else o itself.
 void CandidatesOf(Object* o, std::vector<Object*>& out);
-void ParseRef(const Json& j, LoadContext& ctx, std::string& path, std::string& component, std::int64_t& id);
+void ParseRef(const Json& j, LoadContext& ctx, std::string& path, std::string& component,
+              std::int64_t& id);
 }  // namespace detail
 
 template <class T>
@@ -197,7 +206,9 @@ struct FieldCodec<ObjectRef<T>> {
             v = t;
         });
     }
-    static Json Write(const ObjectRef<T>& v, SaveContext& sc) { return detail::WriteRef(v.Get(), sc); }
+    static Json Write(const ObjectRef<T>& v, SaveContext& sc) {
+        return detail::WriteRef(v.Get(), sc);
+    }
 };
 
 // Resources by path: any T with static std::shared_ptr<T> LoadResource(const std::string& path)
@@ -205,7 +216,10 @@ struct FieldCodec<ObjectRef<T>> {
 template <class T>
 struct FieldCodec<std::shared_ptr<T>, std::void_t<decltype(T::LoadResource(std::string()))>> {
     static void Read(const Json& j, std::shared_ptr<T>& v, LoadContext& ctx) {
-        if (j.is_null()) { v.reset(); return; }
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
         if (!j.is_string()) ctx.Fail("expected a resource path");
         try {
             v = T::LoadResource(j.get<std::string>());

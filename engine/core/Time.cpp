@@ -24,7 +24,9 @@ std::int64_t Time::LocalOffsetSeconds(std::chrono::system_clock::time_point utc)
     return local.tm_gmtoff;
 }
 
-void Time::SetClockOverride(std::chrono::system_clock::time_point (*clock)()) { g_clock = clock; }
+void Time::SetClockOverride(std::chrono::system_clock::time_point (*clock)()) {
+    g_clock = clock;
+}
 
 void Time::BeginFrame(float unscaledDelta) {
     unscaledDelta_ = unscaledDelta;

@@ -19,7 +19,9 @@ Matrix4 Transform::LocalToWorldMatrix() const {
     return m;
 }
 
-Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Matrix4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     return Vector3(LocalToWorldMatrix() * Vector4(p, 1.0f));
@@ -61,9 +63,13 @@ Transform* Transform::parent() const {
     return go && go->parent() ? go->parent()->transform() : nullptr;
 }
 
-std::size_t Transform::childCount() const { return gameObject() ? gameObject()->childCount() : 0; }
+std::size_t Transform::childCount() const {
+    return gameObject() ? gameObject()->childCount() : 0;
+}
 
-Transform* Transform::GetChild(std::size_t i) const { return gameObject()->child(i)->transform(); }
+Transform* Transform::GetChild(std::size_t i) const {
+    return gameObject()->child(i)->transform();
+}
 
 void Transform::SetParent(Transform* p, bool worldPositionStays) {
     gameObject()->SetParent(p ? p->gameObject() : nullptr, worldPositionStays);
@@ -76,7 +82,8 @@ Transform* Transform::Find(std::string_view path) const {
 
 TOLQ_COMPONENT(Transform, "Transform") {
     t.Property<const Vector3&>("position", &Transform::localPosition, &Transform::SetLocalPosition);
-    t.Property<const Quaternion&>("rotation", &Transform::localRotation, &Transform::SetLocalRotation);
+    t.Property<const Quaternion&>("rotation", &Transform::localRotation,
+                                  &Transform::SetLocalRotation);
     t.Property<const Vector3&>("scale", &Transform::localScale, &Transform::SetLocalScale);
 }
 

@@ -10,13 +10,22 @@ public:
     Transform() = default;
 
     const Vector3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; Changed(); }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Changed();
+    }
     const Quaternion& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; Changed(); }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q;
+        Changed();
+    }
     Vector3 localEulerAngles() const { return ToEulerDegrees(localRotation_); }
     void SetLocalEulerAngles(const Vector3& deg) { SetLocalRotation(EulerDegrees(deg)); }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; Changed(); }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Changed();
+    }
 
     Vector3 position() const;
     void SetPosition(const Vector3& worldPos);

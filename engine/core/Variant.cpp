@@ -3,11 +3,14 @@
 namespace Tolq {
 
 const char* Variant::KindName() const {
-    static const char* names[] = {"empty", "bool", "int32", "int64", "float", "double", "string", "object", "record"};
+    static const char* names[] = {"empty",  "bool",   "int32",  "int64", "float",
+                                  "double", "string", "object", "record"};
     return names[v_.index()];
 }
 
-const std::string& Variant::AsString() const { return As<std::string>("string"); }
+const std::string& Variant::AsString() const {
+    return As<std::string>("string");
+}
 
 Engine::Object* Variant::AsObject() const {
     if (v_.index() == 0) return nullptr;

@@ -40,7 +40,9 @@ public:
     Variant(Engine::Object* o) : v_(Engine::ObjectRef<Engine::Object>(o)) {}
     Variant(Engine::ObjectRef<Engine::Object> o) : v_(std::move(o)) {}
     template <class T>
-    Variant(std::shared_ptr<T> rec) : v_(BoxedRecord{std::const_pointer_cast<std::remove_const_t<T>>(rec), &typeid(std::remove_const_t<T>)}) {
+    Variant(std::shared_ptr<T> rec)
+        : v_(BoxedRecord{std::const_pointer_cast<std::remove_const_t<T>>(rec),
+                         &typeid(std::remove_const_t<T>)}) {
         if (!rec) v_ = std::monostate{};
     }
 
@@ -60,7 +62,8 @@ public:
     T* AsObjectOf() const {
         auto* o = AsObject();
         auto* t = dynamic_cast<T*>(o);
-        if (o && !t) throw VariantError(std::string("Variant: object is not a ") + typeid(T).name());
+        if (o && !t)
+            throw VariantError(std::string("Variant: object is not a ") + typeid(T).name());
         return t;
     }
     template <class T>
@@ -68,7 +71,8 @@ public:
         if (v_.index() == 0) return nullptr;
         auto* r = std::get_if<BoxedRecord>(&v_);
         if (!r || *r->type != typeid(T))
-            throw VariantError(std::string("Variant: expected record ") + typeid(T).name() + ", holds " + KindName());
+            throw VariantError(std::string("Variant: expected record ") + typeid(T).name() +
+                               ", holds " + KindName());
         return std::static_pointer_cast<T>(r->ptr);
     }
 

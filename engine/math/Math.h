@@ -54,22 +54,36 @@ struct Rect {
     float yMax() const { return y + height; }
     Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     Vector2 size() const { return {width, height}; }
-    bool Contains(Vector2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+    bool Contains(Vector2 p) const {
+        return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+    }
     friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
 namespace Mathf {
-inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-inline float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline float Clamp(float v, float lo, float hi) {
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+inline float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 inline bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::fmax(1e-6f * std::fmax(std::fabs(a), std::fabs(b)), 1e-6f * 8);
 }
 }  // namespace Mathf
 
-inline Quaternion EulerDegrees(const Vector3& deg) { return Quaternion(deg * kDeg2Rad); }
-inline Vector3 ToEulerDegrees(const Quaternion& q) { return glm::eulerAngles(q) * kRad2Deg; }
+inline Quaternion EulerDegrees(const Vector3& deg) {
+    return Quaternion(deg * kDeg2Rad);
+}
+inline Vector3 ToEulerDegrees(const Quaternion& q) {
+    return glm::eulerAngles(q) * kRad2Deg;
+}
 inline Quaternion AngleAxisDegrees(float deg, const Vector3& axis) {
     return glm::angleAxis(deg * kDeg2Rad, glm::normalize(axis));
 }

@@ -1,5 +1,5 @@
-#include "engine/core/Profile.h"
 #include "engine/render/Texture2D.h"
+#include "engine/core/Profile.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

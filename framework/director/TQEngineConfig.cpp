@@ -10,7 +10,8 @@ namespace Tolq {
 
 using Engine::Json;
 
-std::shared_ptr<TQEngineConfig> TQEngineConfig::FromJsonText(const std::string& text, const std::string& file) {
+std::shared_ptr<TQEngineConfig> TQEngineConfig::FromJsonText(const std::string& text,
+                                                             const std::string& file) {
     Json j = Engine::SceneData::Parse(text, file);
     Engine::LoadContext ctx;
     ctx.file = file;

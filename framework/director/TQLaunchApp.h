@@ -28,12 +28,15 @@ public:
     using Maker = std::function<std::unique_ptr<TQLaunchApp>()>;
     static void Register(const std::string& module, const std::string& className, Maker maker);
     // nullptr when the module or class is unknown or the maker yields nothing.
-    static std::unique_ptr<TQLaunchApp> Create(const std::string& module, const std::string& className);
+    static std::unique_ptr<TQLaunchApp> Create(const std::string& module,
+                                               const std::string& className);
 };
 
 }  // namespace Tolq
 
 // Registers a launch class: TOLQ_LAUNCH_CLASS(Game::Launch, "Game", "Launch");
-#define TOLQ_LAUNCH_CLASS(Type, Module, Name)                                              \
-    static const bool TOLQ_CAT(tolq_launch_class_, __LINE__) =                              \
-        (::Tolq::TQClassFactory::Register(Module, Name, [] { return std::unique_ptr<::Tolq::TQLaunchApp>(new Type()); }), true)
+#define TOLQ_LAUNCH_CLASS(Type, Module, Name)                                                \
+    static const bool TOLQ_CAT(tolq_launch_class_, __LINE__) =                               \
+        (::Tolq::TQClassFactory::Register(                                                   \
+             Module, Name, [] { return std::unique_ptr<::Tolq::TQLaunchApp>(new Type()); }), \
+         true)

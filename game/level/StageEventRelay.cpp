@@ -12,12 +12,14 @@ namespace Game {
 void StageEventRelay::Start() {
     m_Transition = gameObject()->GetComponent<EXStageTransitionBase>();
     if (!m_Transition) {
-        Tolq::Log::Error(Tolq::Cat("StageEventRelay on '", gameObject()->name(), "': no stage transition on the object"));
+        Tolq::Log::Error(Tolq::Cat("StageEventRelay on '", gameObject()->name(),
+                                   "': no stage transition on the object"));
         return;
     }
     m_Transition->Init(m_StartStage, m_StageCount);
     if (auto* bus = Tolq::TQEventManager::SP())
-        bus->AddEvent(EXEvent::ChangeStage, Tolq::TQEventHandler::Bind<&StageEventRelay::onChangeStage>(this), this);
+        bus->AddEvent(EXEvent::ChangeStage,
+                      Tolq::TQEventHandler::Bind<&StageEventRelay::onChangeStage>(this), this);
 }
 
 void StageEventRelay::OnDestroy() {
@@ -27,7 +29,8 @@ void StageEventRelay::OnDestroy() {
 // [0, stage] is absolute, [delta] relative to the current stage.
 void StageEventRelay::onChangeStage(std::string_view, Tolq::Args args) {
     if (!m_Transition || args.empty()) return;
-    const std::int32_t stage = args.size() >= 2 ? args[1].AsInt() : m_Transition->CurStage() + args[0].AsInt();
+    const std::int32_t stage =
+        args.size() >= 2 ? args[1].AsInt() : m_Transition->CurStage() + args[0].AsInt();
     m_Transition->Transform(stage);
 }
 

@@ -36,9 +36,11 @@ TEST(Script, CommittedFlowsPass) {
         {"level0_lose.tolq", {"--lang", "zh-CN"}, "Level0: lost, replayed, lost, back at Welcome"},
         {"story_win.tolq", {"--scene", "Level_s1", "--lang", "zh-CN"}, "story_win: won"},
         {"story_lose.tolq", {"--scene", "Level_s1", "--lang", "zh-CN"}, "story_lose: lost"},
-        {"bag_level_win.tolq", {"--scene", "Level_b1", "--lang", "zh-CN"},
+        {"bag_level_win.tolq",
+         {"--scene", "Level_b1", "--lang", "zh-CN"},
          "script: line 31: screenshot"},
-        {"bag_level_lose.tolq", {"--scene", "Level_b1", "--lang", "en-US"},
+        {"bag_level_lose.tolq",
+         {"--scene", "Level_b1", "--lang", "en-US"},
          "script: line 12: screenshot"},
     };
     for (const Case& c : cases) {

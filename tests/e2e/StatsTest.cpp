@@ -15,8 +15,8 @@ TEST(Stats, ARunWritesStartupPhasesAndOneRecordPerFrame) {
     const auto file = data.path() / "stats.json";
     // A second start goes to the welcome screen; the first one makes the save.
     ASSERT_EQ(RunGame({"--frames", "10", "--data-dir", data.path().string()}).exitCode, 0);
-    auto run = RunGame({"--frames", "180", "--data-dir", data.path().string(), "--show-panel",
-                        "10", "--stats", file.string()});
+    auto run = RunGame({"--frames", "180", "--data-dir", data.path().string(), "--show-panel", "10",
+                        "--stats", file.string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::ifstream in(file);
     const auto j = nlohmann::json::parse(in);

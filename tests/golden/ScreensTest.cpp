@@ -61,6 +61,9 @@ TEST_P(Screens, LookAsBlessedOnEveryScreen) {
                                       "40",         "--screenshot",       png.string(),
                                       "--screen",   screen.size};
         if (screen.safeArea) args.insert(args.end(), {"--safe-area", screen.safeArea});
+        // No plug-in: its ads load after real-time delays on a worker thread, so whether a
+        // placeholder is drawn by the last frame would depend on the machine's load.
+        args.insert(args.end(), {"--sdk", "none"});
         args.insert(args.end(), shot.args.begin(), shot.args.end());
         const auto run = TolqTest::RunGame(args);
         ASSERT_EQ(run.exitCode, 0) << run.output;

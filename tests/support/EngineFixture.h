@@ -18,7 +18,8 @@ protected:
     void SetUp() override {
         Tolq::Engine::EngineLoop::Get().ResetForTests();
         logs_.clear();
-        previousSink_ = Tolq::Log::SetSink([this](Tolq::LogLevel, std::string_view t) { logs_.emplace_back(t); });
+        previousSink_ = Tolq::Log::SetSink(
+            [this](Tolq::LogLevel, std::string_view t) { logs_.emplace_back(t); });
     }
     void TearDown() override {
         Tolq::Engine::EngineLoop::Get().ResetForTests();

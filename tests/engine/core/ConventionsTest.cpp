@@ -18,7 +18,9 @@ struct Receiver {
     void B(int v) { hits += 100 * v; }
 };
 int g_free = 0;
-void FreeFn(int v) { g_free += v; }
+void FreeFn(int v) {
+    g_free += v;
+}
 
 struct Counted : TQSingleton<Counted> {
     static inline int made = 0;

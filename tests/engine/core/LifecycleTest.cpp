@@ -31,7 +31,10 @@ TOLQ_COMPONENT(Probe, "LifecycleProbe") {
 
 class LifecycleTest : public TolqTest::EngineTest {
 protected:
-    void SetUp() override { EngineTest::SetUp(); g_calls.clear(); }
+    void SetUp() override {
+        EngineTest::SetUp();
+        g_calls.clear();
+    }
 };
 }  // namespace
 
@@ -40,8 +43,8 @@ TEST_F(LifecycleTest, HooksRunInFrameOrder) {
     go->AddComponent<Probe>();
     EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
     Frames(2);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update", "p.LateUpdate",
-                                                 "p.Update", "p.LateUpdate"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Awake", "p.OnEnable", "p.Start", "p.Update",
+                                                 "p.LateUpdate", "p.Update", "p.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectDefersAwakeUntilActivated) {
@@ -73,8 +76,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredChildrenFirstAndHandlesEmpty) {
     Frames(1);
     EXPECT_FALSE(ref);
     EXPECT_FALSE(pref);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"child.OnDisable", "child.OnDestroy", "parent.OnDisable",
-                                                 "parent.OnDestroy"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"child.OnDisable", "child.OnDestroy",
+                                                 "parent.OnDisable", "parent.OnDestroy"}));
 }
 
 TEST_F(LifecycleTest, DestroyAfterDelayUsesGameTime) {
@@ -106,11 +109,14 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     // Not started yet, so no Update or LateUpdate in the frame it was added.
     EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
     Frames(1);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Awake", "p.OnEnable", "late.Start", "late.Update", "late.LateUpdate"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.Awake", "p.OnEnable", "late.Start",
+                                                 "late.Update", "late.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, GetComponentsOfAnInterface) {
-    struct IThing { virtual ~IThing() = default; };
+    struct IThing {
+        virtual ~IThing() = default;
+    };
     struct A : Component, IThing {};
     struct B : Component {};
     struct C : Component, IThing {};
@@ -181,7 +187,8 @@ TEST_F(LifecycleTest, MessageReceiverMayDestroyItsObjectAtOnce) {
         void Die() { GameObject::DestroyImmediate(gameObject()); }
     };
     static bool registered = [] {
-        RegisterComponent<Killer>("LifecycleKiller", [](TypeBuilder<Killer>& t) { t.Message("Die", &Killer::Die); });
+        RegisterComponent<Killer>("LifecycleKiller",
+                                  [](TypeBuilder<Killer>& t) { t.Message("Die", &Killer::Die); });
         return true;
     }();
     (void)registered;

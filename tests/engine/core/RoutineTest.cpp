@@ -45,7 +45,8 @@ TEST_F(RoutineTest, RunsToFirstWaitAtOnceThenByFramePhases) {
     EXPECT_EQ(h->log.size(), 6u);
     h->log.resize(4);
     Frames(1, 0.06f);  // due: resumes after Update, then waits for the end of this frame
-    EXPECT_EQ(h->log, (std::vector<std::string>{"begin", "update", "frame", "late", "update", "seconds", "late", "end"}));
+    EXPECT_EQ(h->log, (std::vector<std::string>{"begin", "update", "frame", "late", "update",
+                                                "seconds", "late", "end"}));
     EXPECT_EQ(RunningRoutineCount(), 0u);
 }
 

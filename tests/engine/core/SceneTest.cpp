@@ -105,7 +105,8 @@ TEST_F(SceneTest, BuildsTreesWithFieldsAndReferences) {
     auto doc = SceneData::Parse(R"({"name": "root", "tag": "Player",
         "transform": {"position": [1, 2, 0], "rotation": 90, "scale": [2, 2, 1]},
         "components": [{"type": "SceneTestCounter", "value": 7, "target": {"ref": "a/b"}}],
-        "children": [{"name": "a", "active": false, "children": [{"name": "b"}]}]})", "test");
+        "children": [{"name": "a", "active": false, "children": [{"name": "b"}]}]})",
+                                "test");
     auto* root = SceneData::Build(doc, "test", nullptr);
     EXPECT_EQ(root->tag(), "Player");
     EXPECT_EQ(root->transform()->localPosition(), Vector3(1, 2, 0));
@@ -123,13 +124,16 @@ TEST_F(SceneTest, BrokenDataNamesFileObjectAndField) {
         const char* json;
         const char* expect;
     } cases[] = {
-        {R"({"name": "r", "components": [{"type": "Nope"}]})", "test.prefab.json: object 'r': unknown component type 'Nope'"},
+        {R"({"name": "r", "components": [{"type": "Nope"}]})",
+         "test.prefab.json: object 'r': unknown component type 'Nope'"},
         {R"({"name": "r", "children": [{"name": "k", "components": [{"type": "SceneTestCounter", "value": "x"}]}]})",
          "object 'r/k', field 'value': expected an integer"},
-        {R"({"name": "r", "components": [{"type": "SceneTestCounter", "value": 1.5}]})", "expected an integer, got a fraction"},
+        {R"({"name": "r", "components": [{"type": "SceneTestCounter", "value": 1.5}]})",
+         "expected an integer, got a fraction"},
         {R"({"name": "r", "components": [{"type": "SceneTestCounter", "target": {"ref": "missing"}}]})",
          "field 'target': no object at 'missing'"},
-        {R"({"name": "r", "components": [{"type": "SceneTestCounter", "nope": 1}]})", "has no field 'nope'"},
+        {R"({"name": "r", "components": [{"type": "SceneTestCounter", "nope": 1}]})",
+         "has no field 'nope'"},
         {R"({"name": "r", "colour": 1})", "unknown object member 'colour'"},
     };
     for (auto& c : cases) {
@@ -147,12 +151,14 @@ TEST_F(SceneTest, BrokenDataNamesFileObjectAndField) {
     }
     EXPECT_THROW(SceneData::Parse("{\"name\": ", "broken.json"), SceneDataError);
     // A number too large for a double is broken input too, not a crash.
-    EXPECT_THROW(SceneData::Parse("{\"objects\": [{\"transform\": {\"position\": [1e999, 0, 0]}}]}", "huge.json"),
+    EXPECT_THROW(SceneData::Parse("{\"objects\": [{\"transform\": {\"position\": [1e999, 0, 0]}}]}",
+                                  "huge.json"),
                  SceneDataError);
 }
 
 TEST_F(SceneTest, ResourcePathsThatLeaveTheRootAreRefused) {
-    for (const char* bad : {"../secret", "/etc/passwd", "a/../../b", "a//b", "a\\b", "", "./x", "C:/x"}) {
+    for (const char* bad :
+         {"../secret", "/etc/passwd", "a/../../b", "a//b", "a\\b", "", "./x", "C:/x"}) {
         SCOPED_TRACE(bad);
         EXPECT_FALSE(Resources::IsSafePath(bad));
         EXPECT_FALSE(Resources::LoadText(bad).has_value());

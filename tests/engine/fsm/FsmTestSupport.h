@@ -15,8 +15,8 @@ std::vector<std::string>& Trace();
 std::string TraceText();
 
 // "Probe": records its hooks. finish: "enter", "never", or "update" (after `after` updates);
-// send: events (space-separated) it sends to its machine on enter; eat: an event it eats; exitSend: an event
-// it sends on exit; fail: a hook that throws.
+// send: events (space-separated) it sends to its machine on enter; eat: an event it eats; exitSend:
+// an event it sends on exit; fail: a hook that throws.
 class ProbeAction : public Tolq::Engine::FsmAction {
 public:
     std::string tag = "p";

@@ -28,17 +28,36 @@ TEST(EXHelpUtilsLanguage, DeviceLanguageToTextCode) {
         const char* device;
         const char* code;
     } rows[] = {
-        {"zh-CN", "zh-cn"},      {"zh", "zh-cn"},    {"zh_CN.UTF-8", "zh-cn"},
-        {"zh-Hans-CN", "zh-cn"}, {"zh-SG", "zh-cn"}, {"ChineseSimplified", "zh-cn"},
-        {"Chinese", "zh-cn"},    {"zh-TW", "zh-hk"}, {"zh_HK", "zh-hk"},
-        {"zh-Hant", "zh-hk"},    {"zh-MO", "zh-hk"}, {"ChineseTraditional", "zh-hk"},
-        {"ja-JP", "jp"},         {"ja", "jp"},       {"Japanese", "jp"},
-        {"ko_KR.UTF-8", "ko"},   {"Korean", "ko"},   {"fr-FR", "en"},
-        {"en-US", "en"},         {"", "en"},         {"C", "en"},
-        {"zhx", "en"},           {"kok-IN", "en"},  // Konkani is not Korean
+        {"zh-CN", "zh-cn"},
+        {"zh", "zh-cn"},
+        {"zh_CN.UTF-8", "zh-cn"},
+        {"zh-Hans-CN", "zh-cn"},
+        {"zh-SG", "zh-cn"},
+        {"ChineseSimplified", "zh-cn"},
+        {"Chinese", "zh-cn"},
+        {"zh-TW", "zh-hk"},
+        {"zh_HK", "zh-hk"},
+        {"zh-Hant", "zh-hk"},
+        {"zh-MO", "zh-hk"},
+        {"ChineseTraditional", "zh-hk"},
+        {"ja-JP", "jp"},
+        {"ja", "jp"},
+        {"Japanese", "jp"},
+        {"ko_KR.UTF-8", "ko"},
+        {"Korean", "ko"},
+        {"fr-FR", "en"},
+        {"en-US", "en"},
+        {"", "en"},
+        {"C", "en"},
+        {"zhx", "en"},
+        {"kok-IN", "en"},  // Konkani is not Korean
         // The script decides before the region.
-        {"zh-Hans-HK", "zh-cn"}, {"zh-Hans-TW", "zh-cn"}, {"zh_Hans_MO", "zh-cn"},
-        {"zh-Hant-CN", "zh-hk"}, {"zh-Hant-TW", "zh-hk"}, {"zh-HK", "zh-hk"},
+        {"zh-Hans-HK", "zh-cn"},
+        {"zh-Hans-TW", "zh-cn"},
+        {"zh_Hans_MO", "zh-cn"},
+        {"zh-Hant-CN", "zh-hk"},
+        {"zh-Hant-TW", "zh-hk"},
+        {"zh-HK", "zh-hk"},
     };
     for (auto r : rows) EXPECT_EQ(EXHelpUtils::LanguageCode(r.device), r.code) << r.device;
 }

@@ -59,14 +59,11 @@ void EnergyVideoRefills(std::vector<std::string> backend, const char* script) {
     ASSERT_EQ(first.exitCode, 0) << first.output;
     Energy(data.path(), 20);
     std::vector<std::string> args = {
-        "--data-dir",   data.path().string(),
-        "--lang",       "en-US",
+        "--data-dir", data.path().string(), "--lang", "en-US",
         // Not the welcome screen: its daily sign-in would open over the panel and add energy.
-        "--scene",      "InputDemo",
-        "--show-panel", "14",
-        "--setting",    "desktopAdsLoadDelay=0.05",
-        "--setting",    "desktopVideoSeconds=1",
-        "--script",     std::string(TOLQ_SOURCE_TESTS) + "/sdk/e2e/scripts/" + script};
+        "--scene", "InputDemo", "--show-panel", "14", "--setting", "desktopAdsLoadDelay=0.05",
+        "--setting", "desktopVideoSeconds=1", "--script",
+        std::string(TOLQ_SOURCE_TESTS) + "/sdk/e2e/scripts/" + script};
     args.insert(args.end(), backend.begin(), backend.end());
     auto run = RunGame(args);
     EXPECT_EQ(run.exitCode, 0) << run.output;
