@@ -8,13 +8,10 @@ half size and scaled up by the scene).
 """
 import math
 import os
-import struct
 import sys
-import zlib
 
-
-def hexc(v, a=1.0):
-    return ((v >> 16 & 255) / 255, (v >> 8 & 255) / 255, (v & 255) / 255, a)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
+from raster import hexc, paint_sdf, png  # noqa: E402
 
 
 def mix(a, b, t):
@@ -28,32 +25,7 @@ class Pic:
 
     def fill(self, sdf, paint, bbox=None, soft=0.0):
         """Fills where sdf < 0; paint is a colour or a function of (x, y)."""
-        x0, y0, x1, y1 = bbox or (0, 0, self.w, self.h)
-        grow = 2 + int(soft)
-        x0, y0 = max(0, int(x0) - grow), max(0, int(y0) - grow)
-        x1, y1 = min(self.w, int(x1) + grow + 1), min(self.h, int(y1) + grow + 1)
-        const = paint if isinstance(paint, tuple) else None
-        for y in range(y0, y1):
-            py = y + 0.5
-            for x in range(x0, x1):
-                px = x + 0.5
-                d = sdf(px, py)
-                if soft > 0:
-                    t = min(1.0, max(0.0, (d + soft) / (2 * soft)))
-                    cov = 1 - t * t * (3 - 2 * t)
-                else:
-                    cov = min(1.0, max(0.0, 0.5 - d))
-                if cov <= 0:
-                    continue
-                c = const or paint(px, py)
-                a = c[3] * cov
-                dst = self.px[y * self.w + x]
-                oa = a + dst[3] * (1 - a)
-                if oa <= 0:
-                    continue
-                for i in range(3):
-                    dst[i] = (c[i] * a + dst[i] * dst[3] * (1 - a)) / oa
-                dst[3] = oa
+        paint_sdf(self.px, self.w, self.h, sdf, bbox or (0, 0, self.w, self.h), paint, soft)
 
 
 # ---- shapes (pixels, y down); each returns (sdf, bbox) ----
@@ -324,17 +296,6 @@ def nest():
 
 
 # ---- packing ----
-def png(path, w, h, rows):
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-    raw = b"".join(b"\x00" + bytes(r) for r in rows)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
-
-
 def pack(pics, out_dir, name, width=1024):
     pad = 4
     order = sorted(pics, key=lambda p: -p.h)

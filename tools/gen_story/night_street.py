@@ -13,12 +13,8 @@ import os
 import random
 import sys
 
-sys.path.insert(0, os.path.dirname(__file__))
-from ring import png  # noqa: E402
-
-
-def hexc(v, a=1.0):
-    return ((v >> 16 & 255) / 255, (v >> 8 & 255) / 255, (v & 255) / 255, a)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
+from raster import hexc, paint_sdf, png  # noqa: E402
 
 
 def mix(a, b, t):
@@ -33,31 +29,7 @@ class Pic:
 
     def fill(self, sdf, bbox, paint, soft=0.0):
         """Paints where sdf < 0 (pixels, y down); paint is a colour or a function of (x, y)."""
-        x0, y0, x1, y1 = bbox
-        g = 2 + int(soft)
-        x0, y0 = max(0, int(x0) - g), max(0, int(y0) - g)
-        x1, y1 = min(self.w, int(x1) + g + 1), min(self.h, int(y1) + g + 1)
-        const = paint if isinstance(paint, tuple) else None
-        for y in range(y0, y1):
-            for x in range(x0, x1):
-                px, py = x + 0.5, y + 0.5
-                d = sdf(px, py)
-                if soft > 0:
-                    t = min(1.0, max(0.0, (d + soft) / (2 * soft)))
-                    cov = 1 - t * t * (3 - 2 * t)
-                else:
-                    cov = min(1.0, max(0.0, 0.5 - d))
-                if cov <= 0:
-                    continue
-                c = const or paint(px, py)
-                a = c[3] * cov
-                dst = self.px[y * self.w + x]
-                oa = a + dst[3] * (1 - a)
-                if oa <= 0:
-                    continue
-                for i in range(3):
-                    dst[i] = (c[i] * a + dst[i] * dst[3] * (1 - a)) / oa
-                dst[3] = oa
+        paint_sdf(self.px, self.w, self.h, sdf, bbox, paint, soft)
 
     def rows(self):
         out = []

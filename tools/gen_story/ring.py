@@ -3,20 +3,10 @@
 edge, anti-aliased, 128x128 RGBA.  python3 tools/gen_story/ring.py assets/Resources/Img/Story"""
 import math
 import os
-import struct
 import sys
-import zlib
 
-
-def png(path, w, h, rows):
-    def chunk(tag, data):
-        return struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data) & 0xFFFFFFFF)
-    raw = b"".join(b"\x00" + bytes(r) for r in rows)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n")
-        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0)))
-        f.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        f.write(chunk(b"IEND", b""))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
+from raster import png  # noqa: E402
 
 
 def ring(size=128, radius=50.0, width=9.0):
