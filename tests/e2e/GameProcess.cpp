@@ -9,7 +9,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <random>
+
+#include <nlohmann/json.hpp>
 
 extern char** environ;
 
@@ -97,6 +100,17 @@ TempDir::TempDir() {
 TempDir::~TempDir() {
     std::error_code ec;
     fs::remove_all(path_, ec);
+}
+
+std::string ReadAll(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string AppId() {
+    auto project =
+        nlohmann::json::parse(ReadAll(std::filesystem::path(TOLQ_SOURCE_ASSETS) / "project.json"));
+    return project["applicationIdentifier"].get<std::string>();
 }
 
 }  // namespace TolqTest

@@ -27,6 +27,11 @@ inline GameRun RunGame(const std::vector<std::string>& args, int timeoutSeconds 
     return RunGame(args, RunOptions{timeoutSeconds, cwd, true, {}});
 }
 
+// A whole file's bytes (empty when it cannot be read).
+std::string ReadAll(const std::filesystem::path& p);
+// The application identifier of the shipped build settings: the save's key.
+std::string AppId();
+
 // A fresh folder under the system temp folder, removed when the object goes.
 class TempDir {
 public:

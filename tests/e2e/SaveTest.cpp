@@ -14,15 +14,8 @@ using TolqTest::TempDir;
 
 namespace {
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string AppId() {
-    auto project = nlohmann::json::parse(ReadAll(fs::path(TOLQ_SOURCE_ASSETS) / "project.json"));
-    return project["applicationIdentifier"].get<std::string>();
-}
+using TolqTest::AppId;
+using TolqTest::ReadAll;
 
 // The save decrypted by the cipher tool, as a player support person would inspect it.
 nlohmann::json DecryptSave(const fs::path& save) {

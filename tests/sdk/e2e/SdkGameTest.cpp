@@ -16,21 +16,14 @@ using TolqTest::TempDir;
 
 namespace {
 
+using TolqTest::AppId;
+using TolqTest::ReadAll;
+
 bool Has(const std::string& out, const std::string& part) {
     return out.find(part) != std::string::npos;
 }
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::string AppId() {
-    auto project = nlohmann::json::parse(ReadAll(fs::path(TOLQ_SOURCE_ASSETS) / "project.json"));
-    return project["applicationIdentifier"].get<std::string>();
-}
 
 void Cipher(const char* mode, const fs::path& in, const fs::path& out) {
     const std::string cmd = std::string(TOLQ_CIPHER_EXE) + " " + mode + " --key '" + AppId() +
