@@ -12,6 +12,7 @@
 #include "game/data/ConfigRecords.h"
 #include "game/level/EXEvent.h"
 #include "game/level/EXHelpUtils.h"
+#include "game/level/GameTManager.h"
 #include "game/level/LevelManager.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/panels/StoryAnswer.h"
@@ -156,7 +157,8 @@ void GameUICtrl::onTipHandle(std::string_view, Args args) {
 }
 
 void GameUICtrl::GetAnswer() {
-    index = PlayStoryAnswer(LevelManager::SP()->CurLevelVo()->ID).index;
+    // The level the story manager plays, also when the scene was opened by name.
+    index = PlayStoryAnswer(GameTManager::CurrentLevelId()).index;
     Publish(EXEvent::EXUI_GameUI_UpdateTipBtn, {});
 }
 
