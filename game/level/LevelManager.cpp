@@ -74,8 +74,19 @@ void LevelManager::LoadLevel() {
 void LevelManager::NextLevel() {
     if (!m_CurLevelVo->NextID.empty()) {
         // A copy: CreateLevel replaces the record that holds the id.
-        CreateLevel(std::string(m_CurLevelVo->NextID));
-        return;
+        const std::string next = m_CurLevelVo->NextID;
+        auto record = LevelVoCfgMgr::SP()->GetConfig(next);
+        if (record && Tolq::Engine::SceneManager::SceneExists(record->Path)) {
+            CreateLevel(next);
+            return;
+        }
+        // Content that names a next level the game cannot load must not strand the player on
+        // the win panel: the chain ends here, as after the last level.
+        Tolq::Log::Error(Tolq::Cat("LevelManager: the next level '", next, "' after '",
+                                   m_CurLevelVo->ID, "' ",
+                                   record ? "has no scene '" + record->Path + "'"
+                                          : std::string("is not in Configs/LevelCfg"),
+                                   "; the chain ends here"));
     }
     if (!LevelOverAction.Empty()) LevelOverAction.Invoke();
 }

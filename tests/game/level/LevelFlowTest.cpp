@@ -35,7 +35,10 @@ namespace {
 const char* kLevels = R"([
   {"ID": "a1", "Path": "SceneA1", "Order": 1, "NextID": "a2"},
   {"ID": "a2", "Path": "SceneA2", "Order": 2, "NextID": ""},
-  {"ID": "t0", "Path": "", "Order": 3, "NextID": ""}
+  {"ID": "t0", "Path": "", "Order": 3, "NextID": ""},
+  {"ID": "b1", "Path": "SceneA1", "Order": 4, "NextID": "b2"},
+  {"ID": "b2", "Path": "NoSuchScene", "Order": 5, "NextID": ""},
+  {"ID": "c1", "Path": "SceneA1", "Order": 6, "NextID": "nowhere"}
 ])";
 
 class LevelFlow : public TolqTest::LevelTest {
@@ -125,6 +128,22 @@ TEST_F(LevelFlow, EndOfChainCallsTheLevelOverCallbacks) {
     EXPECT_EQ(Loaded(), "SceneA2");
     lm->NextLevel();
     EXPECT_EQ(overs, 1);
+}
+
+TEST_F(LevelFlow, ANextLevelThatCannotLoadEndsTheChainInsteadOfStrandingThePlayer) {
+    auto* lm = LevelManager::SP();
+    lm->LevelOverAction += Tolq::Delegate<void()>::Bind<&LevelFlow::OnOver>(this);
+    for (const char* level : {"b1", "c1"}) {  // no scene; no record
+        SCOPED_TRACE(level);
+        lm->CreateLevel(level);
+        EXPECT_EQ(Loaded(), "SceneA1");
+        const int before = overs;
+        lm->NextLevel();
+        EXPECT_EQ(overs, before + 1) << "the end-of-chain callbacks run";
+        EXPECT_EQ(Cur(), level) << "the record stays";
+    }
+    EXPECT_TRUE(Logged("has no scene 'NoSuchScene'; the chain ends here"));
+    EXPECT_TRUE(Logged("'nowhere' after 'c1' is not in Configs/LevelCfg"));
 }
 
 TEST_F(LevelFlow, TransitionSceneComesFirstButNotOnReplay) {
