@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "../level/LevelTestSupport.h"
+#include "ReadyAds.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -196,21 +197,7 @@ TEST_F(GameUITest, AdoptsViewsLendsItsLayerAndCleansUpWhenDestroyed) {
 
 namespace {
 
-// A rewarded video that is always there; the test ends it by publishing its end.
-class ReadyAds : public IADSAdapter {
-public:
-    void ShowBanner(const std::string&) override {}
-    void ShowBanner(const std::string&, Vector2, Camera*) override {}
-    void HideBanner(const std::string&) override {}
-    void ForceUpdatePosition(const std::string&, int, int) override {}
-    void PreLoadInterstitial() override {}
-    void PreLoadRewardedVideo() override {}
-    int ShowInterstitial() override { return 0; }
-    int ShowRewardedVideo() override { return ++shown; }
-    bool AdsIsPermission(const std::string&) override { return true; }
-    bool AdsIsReady(const std::string&) override { return true; }
-    int shown = 0;
-};
+using TolqTest::ReadyAds;
 
 TEST_F(GameUITest, AWatchedTipVideoPlaysTheAnswerOfTheCurrentStep) {
     PlayLevel("s1");  // nothing saved: the first step's answer

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../../level/StoryTestSupport.h"
+#include "../ReadyAds.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneData.h"
 #include "engine/core/Transform.h"
@@ -39,19 +40,7 @@ using namespace Game;
 namespace {
 
 // Videos always there; each one shown is counted, its end is published by the test.
-struct ReadyAds : IADSAdapter {
-    int videos = 0;
-    void ShowBanner(const std::string&) override {}
-    void ShowBanner(const std::string&, Vector2, Camera*) override {}
-    void HideBanner(const std::string&) override {}
-    void ForceUpdatePosition(const std::string&, int, int) override {}
-    void PreLoadInterstitial() override {}
-    void PreLoadRewardedVideo() override {}
-    int ShowInterstitial() override { return 0; }
-    int ShowRewardedVideo() override { return ++videos, 0; }
-    bool AdsIsPermission(const std::string&) override { return true; }
-    bool AdsIsReady(const std::string&) override { return true; }
-};
+using TolqTest::ReadyAds;
 
 class StoryPanelsTest : public TolqTest::StoryTest {
 protected:
@@ -163,10 +152,10 @@ TEST_F(StoryPanelsTest, OnlyAWatchedVideoFillsEnergyAndRedrawsTheShownPanel) {
     for (const Case& c : cases) {
         Show(WordGameUIConfig::EnergyAdsPanel);
         ASSERT_TRUE(panel->IsShow());
-        const int before = ads->videos;
+        const int before = ads->shown;
         Press(c.video ? panel->View()->AdsBtn : panel->View()->CloseBtn);
         EXPECT_FALSE(panel->IsShow()) << c.what;  // hides at once
-        EXPECT_EQ(ads->videos - before, c.video ? 1 : 0) << c.what;
+        EXPECT_EQ(ads->shown - before, c.video ? 1 : 0) << c.what;
         if (c.video) bus.ExecuteEvent(EXADSManager::RewardedVideoOver_ADS, {Variant(c.watched)});
         EXPECT_EQ(EXUserDataManager::SP()->GetEnergy(), c.energy) << c.what;
         EXPECT_EQ(energy->energyNum->text(), std::to_string(c.energy)) << c.what;
