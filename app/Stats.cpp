@@ -26,6 +26,7 @@ using namespace Tolq::Engine;
 
 namespace {
 constexpr std::size_t kReserveStep = 1 << 14;
+constexpr std::size_t kOverlayFrames = 15;  // the overlay shows their mean
 
 // When the process started, on Profile::Seconds()'s clock: the kernel's start time (in clock
 // ticks since boot, so 10 ms steps) moved from the boot clock to the monotonic one.
@@ -54,6 +55,11 @@ double Ms(double seconds) {
 }  // namespace
 
 Stats::Stats() : processStart_(ProcessStartSeconds()), mainStart_(Profile::Seconds()) {
+    frames_.reserve(kOverlayFrames);
+}
+
+void Stats::KeepAllFrames() {
+    keepAll_ = true;
     frames_.reserve(kReserveStep);
 }
 
@@ -62,7 +68,8 @@ void Stats::AddStartupPhase(const char* name, double seconds) {
 }
 
 void Stats::FrameBegin() {
-    if (frames_.size() == frames_.capacity()) frames_.reserve(frames_.size() + kReserveStep);
+    if (keepAll_ && frames_.size() == frames_.capacity())
+        frames_.reserve(frames_.size() + kReserveStep);
     frameAllocs_ = Tolq::ThreadAllocations();
     frameWall_ = Profile::Seconds();
     frameCpu_ = Profile::ThreadCpuSeconds();
@@ -80,12 +87,14 @@ void Stats::FrameEnd() {
     f.drawCalls = Renderer::LastDrawList().drawCalls;
     f.allocations = static_cast<std::uint32_t>(allocs);
     if (firstContent_ < 0 && f.drawCalls > 0) {
-        firstContent_ = static_cast<int>(frames_.size());
+        firstContent_ = static_cast<int>(frameCount_);
         firstContentMs_ = Ms(Profile::Seconds() - processStart_);
         for (const Profile::Phase& p : Profile::Phases())
             startup_.push_back({p.name, Ms(p.seconds)});
     }
+    if (!keepAll_ && frames_.size() == kOverlayFrames) frames_.erase(frames_.begin());
     frames_.push_back(f);
+    ++frameCount_;
 }
 
 void Stats::UpdateOverlay() {
@@ -113,12 +122,14 @@ void Stats::UpdateOverlay() {
         }
         if (overlayRoot_) overlayRoot_->SetActive(overlayShown_);
     }
-    if (!overlayShown_ || !overlay_ || frames_.empty() || frames_.size() % 15 != 0) return;
+    if (!overlayShown_ || !overlay_ || frames_.size() < kOverlayFrames ||
+        frameCount_ % kOverlayFrames != 0)
+        return;
     // The mean of the last 15 frames.
     double wall = 0, logic = 0, render = 0;
     int draws = 0;
     std::uint64_t allocs = 0;
-    for (std::size_t i = frames_.size() - 15; i < frames_.size(); ++i) {
+    for (std::size_t i = frames_.size() - kOverlayFrames; i < frames_.size(); ++i) {
         wall += frames_[i].wallMs;
         logic += frames_[i].logicMs;
         render += frames_[i].renderMs;
@@ -128,7 +139,8 @@ void Stats::UpdateOverlay() {
     char line[256];
     std::snprintf(line, sizeof line,
                   "frame %.1f ms (logic %.2f, render %.2f)\ndraw calls %d\nallocations %.1f/frame",
-                  wall / 15, logic / 15, render / 15, draws, static_cast<double>(allocs) / 15);
+                  wall / kOverlayFrames, logic / kOverlayFrames, render / kOverlayFrames, draws,
+                  static_cast<double>(allocs) / kOverlayFrames);
     overlay_->SetText(line);
 }
 

@@ -15,6 +15,8 @@ namespace TolqApp {
 class Stats {
 public:
     Stats();
+    // Keep every frame for Write (--stats); otherwise only the last few the overlay shows.
+    void KeepAllFrames();
     // Wall time of work the app does itself before the engine runs ("window").
     void AddStartupPhase(const char* name, double seconds);
     void FrameBegin();
@@ -41,6 +43,8 @@ private:
     double processStart_ = 0, mainStart_ = 0;
     double frameWall_ = 0, frameCpu_ = 0;
     std::uint64_t frameAllocs_ = 0;
+    bool keepAll_ = false;
+    std::size_t frameCount_ = 0;
     int firstContent_ = -1;
     double firstContentMs_ = 0;
     Tolq::Engine::ObjectRef<Tolq::Engine::GameObject> overlayRoot_;

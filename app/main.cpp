@@ -307,6 +307,7 @@ int main(int argc, char** argv) {
         std::fputs(TolqApp::Usage(), stdout);
         return 0;
     }
+    if (!options->stats.empty()) stats.KeepAllFrames();
     std::optional<TolqApp::Script> script;
     if (!options->script.empty()) {
         try {
