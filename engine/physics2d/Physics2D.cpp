@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
+#include "engine/core/EnumCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
@@ -12,7 +13,6 @@
 #include "engine/physics2d/Physics2DWorld.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/physics2d/Shapes2D.h"
-#include "engine/render/EnumCodec.h"
 
 namespace Tolq::Engine {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "engine/core/EnumCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/EnumCodec.h"
 #include "engine/render/ImageEffect.h"
 
 namespace Tolq::Engine {

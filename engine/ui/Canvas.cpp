@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
+#include "engine/core/EnumCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/EnumCodec.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EnumCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/EnumCodec.h"
 #include "engine/ui/Canvas.h"
 
 namespace Tolq::Engine {

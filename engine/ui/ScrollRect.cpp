@@ -3,11 +3,11 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/EnumCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
 #include "engine/input/EventData.h"
-#include "engine/render/EnumCodec.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"

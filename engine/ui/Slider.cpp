@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/EnumCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
-#include "engine/render/EnumCodec.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/RectTransformUtility.h"
 

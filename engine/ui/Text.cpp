@@ -4,9 +4,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/EnumCodec.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
-#include "engine/render/EnumCodec.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"

@@ -15,6 +15,7 @@
 #include "framework/director/TQLaunchApp.h"
 #include "framework/input/TQ2DRaycaster.h"
 #include "framework/input/TQInputModule.h"
+#include "framework/ui/canvas/TQScreenFit.h"
 #include "framework/ui/canvas/TQUICanvas.h"
 
 namespace Tolq {
@@ -83,6 +84,7 @@ void TQDirector::_calculateScreenAdaptation() {
     m_MatchWidthOrHeight = f.matchWidthOrHeight;
     m_UIScale = f.uiScale;
     m_CameraSize = f.cameraSize;
+    TQScreenFit::Publish({m_EngineConfig->ReferenceResolution(), m_MatchWidthOrHeight, m_UIScale});
 }
 
 void TQDirector::_createUICanvas() {
@@ -162,6 +164,7 @@ void TQDirector::ResetForTests() {
     TQAudioManager::SetSP(nullptr);
     delete s_instance;
     s_instance = nullptr;
+    TQScreenFit::Clear();
     SceneIsReadyMethod().Clear();
     EscapeButtonMethod().Clear();
 }

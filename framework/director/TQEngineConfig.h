@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/math/Math.h"
+#include "framework/ui/canvas/TQUICanvas.h"
 
 namespace Tolq {
 
@@ -12,8 +13,7 @@ enum class ScreenAdaptationEnum : std::int32_t { FixHeight = 0, FixWidth = 1 };
 class TQEngineConfig {
 public:
     static constexpr const char* TQEngineConfigFileName = "TQEngineConfig";
-    // The sorting layer of the UI canvas (spelled so).
-    static constexpr const char* TQUICanavsSortingLayer = "TQUILayer";
+    static constexpr const char* TQUICanavsSortingLayer = TQUICanvas::TQUICanavsSortingLayer;
 
     // The asset from the resources, or nullptr when there is none. A broken asset throws an
     // error naming the file and the field.

@@ -15,8 +15,8 @@
 #include "game/level/EXEvent.h"
 #include "game/level/EXHelpUtils.h"
 #include "game/level/LevelManager.h"
+#include "game/level/PanelIds.h"
 #include "game/level/SayInit.h"
-#include "game/ui/UIConfig.h"
 
 namespace Game {
 

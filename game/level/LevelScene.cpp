@@ -10,7 +10,7 @@
 #include "game/data/EXUserDataManager.h"
 #include "game/level/EXEvent.h"
 #include "game/level/EXStageTransitionBase.h"
-#include "game/ui/UIConfig.h"
+#include "game/level/PanelIds.h"
 #include "sdk/ads/EXADSManager.h"
 
 namespace Game {

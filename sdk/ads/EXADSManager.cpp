@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "framework/core/TQUtility.h"
+#include "framework/utility/TQUtility.h"
 
 namespace Game {
 

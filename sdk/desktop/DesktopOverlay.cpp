@@ -15,7 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/core/TQUtility.h"
+#include "framework/utility/TQUtility.h"
 
 namespace Tolq::DesktopPlugin {
 

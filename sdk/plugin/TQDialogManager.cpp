@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/java/JavaBridge.h"
-#include "framework/core/TQUtility.h"
+#include "framework/utility/TQUtility.h"
 
 namespace Tolq {
 

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/core/EnumCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Time.h"
@@ -15,7 +16,6 @@
 #include "engine/physics2d/Physics2D.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/EnumCodec.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"

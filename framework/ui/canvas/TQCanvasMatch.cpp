@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
 #include "engine/ui/CanvasScaler.h"
-#include "framework/director/TQDirector.h"
+#include "framework/ui/canvas/TQScreenFit.h"
 
 namespace Tolq {
 
@@ -17,15 +17,15 @@ void TQCanvasMatch::Start() {
                        "\": no CanvasScaler on the object"));
         return;
     }
-    TQDirector* director = TQDirector::SP();
-    if (!director || !director->EngineConfig()) {
+    const TQScreenFit* fit = TQScreenFit::Current();
+    if (!fit) {
         Log::Error("TQCanvasMatch: the director has not started; the scaler keeps its settings");
         return;
     }
     scaler->SetUiScaleMode(CanvasScaler::ScaleMode::ScaleWithScreenSize);
     scaler->SetScreenMatchMode(CanvasScaler::ScreenMatchMode::MatchWidthOrHeight);
-    scaler->SetReferenceResolution(director->EngineConfig()->ReferenceResolution());
-    scaler->SetMatchWidthOrHeight(director->MatchWidthOrHeight());
+    scaler->SetReferenceResolution(fit->referenceResolution);
+    scaler->SetMatchWidthOrHeight(fit->matchWidthOrHeight);
 }
 
 }  // namespace Tolq

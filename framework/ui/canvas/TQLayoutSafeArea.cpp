@@ -9,7 +9,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "framework/director/TQDirector.h"
+#include "framework/ui/canvas/TQScreenFit.h"
 
 namespace Tolq {
 
@@ -30,8 +30,8 @@ Routine TQLayoutSafeArea::fitNextFrame() {
         canvas && canvas->rootCanvas()->scaleFactor() > 0)
         own = 1.0f / canvas->rootCanvas()->scaleFactor();
     float s = own > 0 ? own : 1.0f;  // without a director: the same units
-    if (TQDirector* director = TQDirector::SP()) {
-        s = director->UIScale();
+    if (const TQScreenFit* fit = TQScreenFit::Current()) {
+        s = fit->uiScale;
         // A canvas scaled otherwise (no TQCanvasMatch) gets insets of the wrong size, and its UI
         // no longer meets the world the camera shows; say so instead of fitting silently wrong.
         if (own > 0 && std::abs(own - s) > 0.01f * s)

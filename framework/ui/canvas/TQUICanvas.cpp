@@ -11,7 +11,6 @@
 #include "engine/render/SortingLayer.h"
 #include "engine/ui/Canvas.h"
 #include "framework/core/TQEventManager.h"
-#include "framework/director/TQDirector.h"
 #include "framework/ui/TQUIBaseView.h"
 #include "framework/ui/TQUIEvent.h"
 
@@ -59,7 +58,7 @@ void TQUICanvas::SetCamera(Engine::Camera* value) {
     Engine::Canvas* canvas = Canvas();
     if (!canvas || canvas->worldCamera() == value) return;
     canvas->SetWorldCamera(value);
-    const std::string layer = TQDirector::TQUICanavsSortingLayer;
+    const std::string layer = TQUICanavsSortingLayer;
     if (SortingLayer::Exists(layer) && SortingLayer::GetLayerValueFromName(layer) != 0) {
         canvas->SetSortingLayerName(layer);
         return;

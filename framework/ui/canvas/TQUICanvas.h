@@ -19,6 +19,9 @@ class TQUIBaseView;
 
 class TQUICanvas : public Engine::Component {
 public:
+    // The sorting layer of the UI canvas (spelled so).
+    static constexpr const char* TQUICanavsSortingLayer = "TQUILayer";
+
     // Screen space with a camera; listens to "TQUIAddCanvas" and "UIRemoveCanvas".
     void init();
 

@@ -5,8 +5,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "framework/core/TQUtility.h"
 #include "framework/data/TQTableReader.h"
+#include "framework/utility/TQUtility.h"
 
 namespace Tolq {
 

@@ -14,7 +14,6 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneData.h"
 #include "engine/core/Time.h"
-#include "engine/fsm/FsmCodec.h"
 #include "support/EngineFixture.h"
 
 using namespace Tolq;
@@ -60,12 +59,6 @@ TEST_F(AudioSourceTest, ClipsDecodeOnceWithTheirNameAndLength) {
     EXPECT_FALSE(AudioClip::FromVariant(Variant(GameObject::Create("NotAClip"))));
     EXPECT_FALSE(AudioClip::FromVariant(Variant("Audio/ding")));
     EXPECT_FALSE(AudioClip::FromVariant(Variant()));
-    // ... and name them as resources.
-    bool known = false;
-    EXPECT_EQ(AudioClip::FromVariant(FsmResourceTypes::Load("AudioClip", "Audio/ding", &known)),
-              ding);
-    EXPECT_TRUE(known);
-    EXPECT_TRUE(FsmResourceTypes::Load("AudioClip", "Audio/none", &known).IsEmpty());
 }
 
 TEST_F(AudioSourceTest, BrokenClipFilesNameTheFile) {

@@ -18,8 +18,8 @@
 #include "game/level/EXEvent.h"
 #include "game/level/EXHelpUtils.h"
 #include "game/level/GameTManager.h"
+#include "game/level/PanelIds.h"
 #include "game/level/SayInit.h"
-#include "game/ui/UIConfig.h"
 
 namespace Game {
 

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/fsm/FsmCodec.h"
 #include "engine/fsm/FsmDefinition.h"
 #include "engine/fsm/FsmVariables.h"
 #include "engine/fsm/StateMachine.h"
@@ -319,6 +320,15 @@ TEST_F(ActionsTest, IdStopStopsTheManagersLoopWhoeverStartedIt) {
     EXPECT_EQ(ctrl->Sounds().size(), 1u);
     ctrl->PlayLoopSFX("tick");
     EXPECT_EQ(Playing(), Names{});
+}
+
+TEST_F(ActionsTest, MachinesNameClipsAsResources) {
+    bool known = false;
+    auto ding = AudioClip::FromVariant(FsmResourceTypes::Load("AudioClip", "Audio/ding", &known));
+    EXPECT_TRUE(known);
+    ASSERT_TRUE(ding);
+    EXPECT_EQ(ding, AudioClip::LoadResource("Audio/ding"));  // the cached clip
+    EXPECT_TRUE(FsmResourceTypes::Load("AudioClip", "Audio/none", &known).IsEmpty());
 }
 
 TEST_F(ActionsTest, ClipActionsPlayAndStopByClip) {

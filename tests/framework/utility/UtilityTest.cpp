@@ -19,7 +19,7 @@
 #include "engine/render/SortingLayer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture2D.h"
-#include "framework/core/TQUtility.h"
+#include "framework/utility/TQUtility.h"
 #include "support/EngineFixture.h"
 
 using namespace Tolq;

@@ -1,4 +1,4 @@
-#include "framework/core/TQUtility.h"
+#include "framework/utility/TQUtility.h"
 
 #include <sys/random.h>
 
