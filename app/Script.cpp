@@ -187,15 +187,16 @@ Script Script::Load(const std::filesystem::path& file) {
     // A folder opens as an empty stream on some systems and would run as an empty script.
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec))
-        throw ScriptError(file.string() + ": is a folder, not a script file");
+        throw ScriptError({file.string()}, "is a folder, not a script file");
     std::ifstream in(file);
-    if (!in) throw ScriptError(file.string() + ": cannot be read");
+    if (!in) throw ScriptError({file.string()}, "cannot be read");
     Script s;
     s.file_ = file.string();
     std::string line;
     for (int n = 1; std::getline(in, line); ++n) {
         auto bad = [&](const std::string& what) {
-            return ScriptError(s.file_ + ":" + std::to_string(n) + ": " + what);
+            return ScriptError({s.file_, "line " + std::to_string(n)}, what,
+                               s.file_ + ":" + std::to_string(n) + ": " + what);
         };
         std::vector<std::string> words;
         std::string error;

@@ -25,14 +25,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/ContentError.h"
 #include "engine/math/Math.h"
 
 namespace TolqApp {
 
 // A script that cannot be read; the message starts with "file:line:".
-class ScriptError : public std::runtime_error {
+class ScriptError : public Tolq::Engine::ContentError {
 public:
-    using std::runtime_error::runtime_error;
+    using Tolq::Engine::ContentError::ContentError;
 };
 
 class Script {

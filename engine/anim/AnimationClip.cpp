@@ -35,7 +35,7 @@ class Reader {
 public:
     explicit Reader(std::string source) : source_(std::move(source)) {}
     [[noreturn]] void Fail(const std::string& where, const std::string& what) const {
-        throw AnimDataError(source_ + ": " + where + ": " + what);
+        throw AnimDataError({source_, "", where}, what, source_ + ": " + where + ": " + what);
     }
     float Number(const Json& j, const std::string& where) const {
         if (!j.is_number()) Fail(where, std::string("expected a number, got ") + j.type_name());
@@ -313,8 +313,8 @@ std::shared_ptr<AnimationClip> AnimationClip::LoadFromFile(const std::string& pa
     Json doc;
     try {
         doc = SceneData::Parse(Resources::ReadFile(file), path + ".anim.json");
-    } catch (const std::exception& e) {
-        throw AnimDataError(e.what());
+    } catch (const ContentError& e) {
+        throw AnimDataError({e.File(), e.ObjectPath(), e.Field()}, e.Message(), e.what());
     }
     auto slash = path.find_last_of('/');
     auto clip = FromJson(doc, path + ".anim.json",

@@ -11,16 +11,17 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Variant.h"
 
 namespace Tolq::Engine {
 
 class Sprite;
 
-// A broken clip or controller; the message names the file and the part that is wrong.
-class AnimDataError : public std::runtime_error {
+// A broken clip or controller; the field is the part that is wrong ("curves[1].keys[0]").
+class AnimDataError : public ContentError {
 public:
-    using std::runtime_error::runtime_error;
+    using ContentError::ContentError;
 };
 
 enum class AnimProperty : std::uint8_t {

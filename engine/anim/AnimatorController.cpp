@@ -29,7 +29,7 @@ int AnimatorController::FindState(int layer, std::string_view name) const {
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& doc,
                                                                  const std::string& source) {
     auto fail = [&source](const std::string& where, const std::string& what) {
-        throw AnimDataError(source + ": " + where + ": " + what);
+        throw AnimDataError({source, "", where}, what, source + ": " + where + ": " + what);
     };
     if (!doc.is_object()) fail("controller", "expected a JSON object");
     auto layers = doc.find("layers");
@@ -102,8 +102,8 @@ std::shared_ptr<AnimatorController> AnimatorController::LoadFromFile(
     Json doc;
     try {
         doc = SceneData::Parse(Resources::ReadFile(file), source);
-    } catch (const std::exception& e) {
-        throw AnimDataError(e.what());
+    } catch (const ContentError& e) {
+        throw AnimDataError({e.File(), e.ObjectPath(), e.Field()}, e.Message(), e.what());
     }
     auto ctl = FromJson(doc, source);
     ctl->path_ = path;

@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
 
 namespace Tolq::Engine {
@@ -106,7 +107,7 @@ bool Resources::Exists(std::string_view path) {
 
 std::string Resources::ReadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + file.string());
+    if (!in) throw ContentError({file.string()}, "cannot be read", "cannot read " + file.string());
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();

@@ -225,10 +225,10 @@ Json Parse(std::string_view text, const std::string& file) {
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
-        throw SceneDataError(file + ": broken JSON at byte " + std::to_string(e.byte) + ": " +
-                             e.what());
+        throw SceneDataError({file},
+                             "broken JSON at byte " + std::to_string(e.byte) + ": " + e.what());
     } catch (const Json::exception& e) {  // a number too large for a double, and the like
-        throw SceneDataError(file + ": broken JSON: " + e.what());
+        throw SceneDataError({file}, std::string("broken JSON: ") + e.what());
     }
 }
 

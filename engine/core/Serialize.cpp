@@ -11,9 +11,7 @@
 namespace Tolq::Engine {
 
 void LoadContext::Fail(const std::string& what) const {
-    std::string msg = file + ": object '" + objectPath + "'";
-    if (!field.empty()) msg += ", field '" + field + "'";
-    throw SceneDataError(msg + ": " + what);
+    throw SceneDataError({file, objectPath, field}, what);
 }
 
 std::unordered_map<std::int64_t, ObjectRef<Object>>& OutsideRefs();
@@ -41,11 +39,10 @@ void ParseRef(const Json& j, LoadContext& ctx, std::string& path, std::string& c
 }
 
 Object* ResolveRef(const RefResolver& r, const std::string& path, const std::string& component,
-                   const std::string& file, const std::string& objectPath, const std::string& where,
-                   bool wantGameObject) {
+                   const ContentPlace& place, const std::string& context, bool wantGameObject) {
     GameObject* go = r.FindObject(path);
     auto fail = [&](const std::string& what) -> Object* {
-        throw SceneDataError(file + ": object '" + objectPath + "'" + where + ": " + what);
+        throw SceneDataError(place, context.empty() ? what : context + ": " + what);
     };
     if (!go) return fail("no object at '" + path + "'");
     if (wantGameObject && component.empty()) return go;

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 
@@ -20,10 +21,10 @@ using Json = nlohmann::json;
 class GameObject;
 class Component;
 
-// A broken scene, prefab or asset: the message names the file, the object path and the field.
-class SceneDataError : public std::runtime_error {
+// A broken scene, prefab, state machine or asset.
+class SceneDataError : public ContentError {
 public:
-    using std::runtime_error::runtime_error;
+    using ContentError::ContentError;
 };
 
 // Resolves "ref" paths inside the file being loaded.
@@ -168,10 +169,10 @@ struct FieldCodec<std::vector<T>> {
 // References to objects and components of the same file: {"ref": "Box/Btn", "component": "Type"}.
 // null or a missing member is an empty reference.
 namespace detail {
-// where: what is being read inside the object (", field 'target'"), for messages.
+// place: the file, object and field holding the reference; context: what is being read beside
+// the field (a state machine's state and action), for messages.
 Object* ResolveRef(const RefResolver& r, const std::string& path, const std::string& component,
-                   const std::string& file, const std::string& objectPath, const std::string& where,
-                   bool wantGameObject);
+                   const ContentPlace& place, const std::string& context, bool wantGameObject);
 Json WriteRef(const Object* target, SaveContext& sc);
 // The object's components when o is a GameObject, else o itself.
 void CandidatesOf(Object* o, std::vector<Object*>& out);
@@ -189,10 +190,9 @@ struct FieldCodec<ObjectRef<T>> {
         detail::ParseRef(j, ctx, path, component, id);
         ctx.fixups.push_back([&v, path, component, id, file = ctx.file, obj = ctx.objectPath,
                               field = ctx.field](const RefResolver& r) {
-            Object* o =
-                id ? r.FindById(id)
-                   : detail::ResolveRef(r, path, component, file, obj, ", field '" + field + "'",
-                                        std::is_same_v<T, GameObject>);
+            Object* o = id ? r.FindById(id)
+                           : detail::ResolveRef(r, path, component, {file, obj, field}, {},
+                                                std::is_same_v<T, GameObject>);
             T* t = dynamic_cast<T*>(o);
             if (o && !t) {
                 std::vector<Object*> cands;
@@ -201,8 +201,8 @@ struct FieldCodec<ObjectRef<T>> {
                     if ((t = dynamic_cast<T*>(c))) break;
             }
             if (o && !t)
-                throw SceneDataError(file + ": " + obj + ": field '" + field + "': '" + path +
-                                     "' is not of the referenced type");
+                throw SceneDataError({file, obj, field},
+                                     "'" + path + "' is not of the referenced type");
             v = t;
         });
     }

@@ -19,9 +19,9 @@ std::string FsmLoadContext::Where() const {
 }
 
 void FsmLoadContext::Fail(const std::string& what) const {
-    std::string msg = base ? base->file : std::string("<code>");
-    if (base && !base->objectPath.empty()) msg += ": object '" + base->objectPath + "'";
-    throw SceneDataError(msg + ": " + Where() + ": " + what);
+    // The machine's state, action and parameter lead the message: they sit inside one field.
+    throw SceneDataError({base ? base->file : std::string("<code>"), base ? base->objectPath : ""},
+                         Where() + ": " + what);
 }
 
 FsmVariable* FsmBinder::Resolve(const std::string& name, std::optional<FsmVarType> type) const {
@@ -134,14 +134,14 @@ void ReadFsmRef(const Json& j, FsmLoadContext& ctx, bool wantGameObject,
     if (!ctx.allowRefs || !ctx.base)
         ctx.Fail(
             "references to scene objects need the definition to sit in a scene or prefab file");
-    const std::string file = ctx.base->file, obj = ctx.base->objectPath, where = ": " + ctx.Where();
+    const ContentPlace place{ctx.base->file, ctx.base->objectPath};
+    const std::string where = ctx.Where();
     ctx.base->fixups.push_back([=](const RefResolver& r) {
         Object* o =
-            id ? r.FindById(id) : ResolveRef(r, path, component, file, obj, where, wantGameObject);
+            id ? r.FindById(id) : ResolveRef(r, path, component, place, where, wantGameObject);
         if (!o) return;  // an outside object that is gone: an empty value
         if (!accepts(o))
-            throw SceneDataError(file + ": object '" + obj + "'" + where + ": '" + path +
-                                 "' is not a " + typeName);
+            throw SceneDataError(place, where + ": '" + path + "' is not a " + typeName);
         assign(o);
     });
 }

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/ContentError.h"
 #include "engine/platform/Platform.h"
 
 namespace Tolq::Engine {
@@ -11,16 +12,14 @@ namespace Tolq::Engine {
 ProjectFile ProjectFile::Read(const std::filesystem::path& file) {
     std::string err;
     const auto text = Platform::ReadFile(file, &err);
-    if (!text) throw std::runtime_error("cannot read " + file.string() + ": " + err);
+    if (!text) throw ContentError({file.string()}, "cannot be read: " + err);
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(*text);
     } catch (const std::exception& e) {
-        throw std::runtime_error(file.string() + ": " + e.what());
+        throw ContentError({file.string()}, e.what());
     }
-    auto bad = [&](const std::string& what) {
-        return std::runtime_error(file.string() + ": " + what);
-    };
+    auto bad = [&](const std::string& what) { return ContentError({file.string()}, what); };
     if (!j.is_object()) throw bad("needs an object of build settings");
     ProjectFile p;
     const auto id = j.find("applicationIdentifier");

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Resources.h"
 
 namespace Tolq::Engine {
@@ -11,27 +12,28 @@ namespace {
 using nlohmann::json;
 
 template <int N>
-void ReadFloats(const json& j, float* out, const std::string& what) {
+void ReadFloats(const json& j, float* out, const ContentPlace& place) {
     if (!j.is_array() || j.size() != N)
-        throw std::runtime_error(what + " must be an array of " + std::to_string(N) + " numbers");
+        throw ContentError(place, "must be an array of " + std::to_string(N) + " numbers");
     for (int i = 0; i < N; ++i) {
         if (!j[static_cast<std::size_t>(i)].is_number())
-            throw std::runtime_error(what + " must hold numbers");
+            throw ContentError(place, "must hold numbers");
         out[i] = j[static_cast<std::size_t>(i)].get<float>();
     }
 }
 
 // Reads pivot, border and pixelsPerUnit members shared by atlas entries and picture settings.
 void ReadSpriteSettings(const json& j, Vector2& pivot, Vector4& border, float& ppu,
-                        const std::string& where) {
-    if (!j.is_object()) throw std::runtime_error(where + ": must be a JSON object");
-    if (auto it = j.find("pivot"); it != j.end())
-        ReadFloats<2>(*it, &pivot.x, where + ": \"pivot\"");
-    if (auto it = j.find("border"); it != j.end())
-        ReadFloats<4>(*it, &border.x, where + ": \"border\"");
+                        const ContentPlace& where) {
+    if (!j.is_object()) throw ContentError(where, "must be a JSON object");
+    auto field = [&where](const char* name) {
+        return ContentPlace{where.file, where.objectPath, name};
+    };
+    if (auto it = j.find("pivot"); it != j.end()) ReadFloats<2>(*it, &pivot.x, field("pivot"));
+    if (auto it = j.find("border"); it != j.end()) ReadFloats<4>(*it, &border.x, field("border"));
     if (auto it = j.find("pixelsPerUnit"); it != j.end()) {
         if (!it->is_number() || it->get<float>() <= 0)
-            throw std::runtime_error(where + ": \"pixelsPerUnit\" must be a positive number");
+            throw ContentError(field("pixelsPerUnit"), "must be a positive number");
         ppu = it->get<float>();
     }
 }
@@ -40,7 +42,7 @@ json ParseFile(const std::filesystem::path& file) {
     try {
         return json::parse(Resources::ReadFile(file));
     } catch (const json::exception& e) {  // broken text, or a number too large for a double
-        throw std::runtime_error(file.string() + ": broken JSON: " + e.what());
+        throw ContentError({file.string()}, std::string("broken JSON: ") + e.what());
     }
 }
 }  // namespace
@@ -67,12 +69,12 @@ Vector2 Sprite::UV(float fx, float fy) const {
 std::shared_ptr<Sprite> Sprite::LoadFromFile(const std::string& path,
                                              const std::filesystem::path& file) {
     auto tex = Resources::Load<Texture2D>(path);
-    if (!tex) throw std::runtime_error(file.string() + ": not a readable picture");
+    if (!tex) throw ContentError({file.string()}, "not a readable picture");
     Vector2 pivot{0.5f, 0.5f};
     Vector4 border{0, 0, 0, 0};
     float ppu = 100.0f;
     if (auto settings = Resources::Find(path, {".sprite.json"}))
-        ReadSpriteSettings(ParseFile(*settings), pivot, border, ppu, settings->string());
+        ReadSpriteSettings(ParseFile(*settings), pivot, border, ppu, {settings->string()});
     auto s =
         Create(tex, Rect(0, 0, static_cast<float>(tex->width()), static_cast<float>(tex->height())),
                pivot, ppu, border);
@@ -100,20 +102,19 @@ std::shared_ptr<Sprite> SpriteAtlas::GetSprite(std::string_view name) const {
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::LoadFromFile(const std::string& path,
                                                        const std::filesystem::path& file) {
-    const std::string where = file.string();
+    const ContentPlace where{file.string()};
     json j = ParseFile(file);
-    if (!j.is_object()) throw std::runtime_error(where + ": an atlas is a JSON object");
+    if (!j.is_object()) throw ContentError(where, "an atlas is a JSON object");
     std::string texPath = path;
     if (auto it = j.find("texture"); it != j.end()) {
         if (!it->is_string())
-            throw std::runtime_error(where + ": \"texture\" must be a resource path");
+            throw ContentError({where.file, "", "texture"}, "must be a resource path");
         texPath = it->get<std::string>();
     }
     auto atlas = std::make_shared<SpriteAtlas>();
     atlas->path_ = path;
     atlas->texture_ = Resources::Load<Texture2D>(texPath);
-    if (!atlas->texture_)
-        throw std::runtime_error(where + ": no picture '" + texPath + "' for the atlas");
+    if (!atlas->texture_) throw ContentError(where, "no picture '" + texPath + "' for the atlas");
     float ppu = 100.0f;
     Vector2 pivotDefault{0.5f, 0.5f};
     Vector4 borderDefault{0, 0, 0, 0};
@@ -124,20 +125,21 @@ std::shared_ptr<SpriteAtlas> SpriteAtlas::LoadFromFile(const std::string& path,
     }
     auto sprites = j.find("sprites");
     if (sprites == j.end() || !sprites->is_object())
-        throw std::runtime_error(
-            where + ": an atlas needs \"sprites\": {\"name\": {\"rect\": [x, y, w, h]}}");
+        throw ContentError(where,
+                           "an atlas needs \"sprites\": {\"name\": {\"rect\": [x, y, w, h]}}");
     const float tw = static_cast<float>(atlas->texture_->width()),
                 th = static_cast<float>(atlas->texture_->height());
     for (auto it = sprites->begin(); it != sprites->end(); ++it) {
-        const std::string at = where + ": sprite '" + it.key() + "'";
+        // Each entry of "sprites" is one object of the atlas.
+        const ContentPlace at{where.file, it.key()};
         if (!it->is_object() || !it->contains("rect"))
-            throw std::runtime_error(at + ": needs \"rect\": [x, y, w, h]");
+            throw ContentError(at, "needs \"rect\": [x, y, w, h]");
         float r[4];
-        ReadFloats<4>((*it)["rect"], r, at + ": \"rect\"");
+        ReadFloats<4>((*it)["rect"], r, {at.file, at.objectPath, "rect"});
         if (r[2] <= 0 || r[3] <= 0 || r[0] < 0 || r[1] < 0 || r[0] + r[2] > tw || r[1] + r[3] > th)
-            throw std::runtime_error(at + ": rect lies outside the " +
-                                     std::to_string(static_cast<int>(tw)) + "x" +
-                                     std::to_string(static_cast<int>(th)) + " picture");
+            throw ContentError({at.file, at.objectPath, "rect"},
+                               "lies outside the " + std::to_string(static_cast<int>(tw)) + "x" +
+                                   std::to_string(static_cast<int>(th)) + " picture");
         Vector2 pivot = pivotDefault;
         Vector4 border = borderDefault;
         float sppu = ppu;

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/ContentError.h"
+
 namespace Tolq {
 
 // Marker of every record class.
@@ -44,9 +46,9 @@ public:
 
 // Broken JSON, or a value of the wrong type for its field. The message names the resource and
 // the line and column in its text.
-class TQTableError : public std::runtime_error {
+class TQTableError : public Engine::ContentError {
 public:
-    using std::runtime_error::runtime_error;
+    using Engine::ContentError::ContentError;
 };
 
 }  // namespace Tolq

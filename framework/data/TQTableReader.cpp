@@ -147,10 +147,12 @@ void Context::Fail(const std::string& what) const {
         const TextPosition pos = PositionOf(text, at);
         where = "line " + std::to_string(pos.line) + ", column " + std::to_string(pos.column) + " ";
     }
-    where += "(record " + std::to_string(record + 1);
+    const std::string recordName = "record " + std::to_string(record + 1);
+    where += "(" + recordName;
     if (!field.empty()) where += ", field '" + field + "'";
     where += ")";
-    throw TQTableError(asset->path + ": " + where + ": " + what);
+    throw TQTableError({asset->path, recordName, field}, what,
+                       asset->path + ": " + where + ": " + what);
 }
 
 Json Parse(const TQTextAsset& asset) {
@@ -161,15 +163,16 @@ Json Parse(const TQTextAsset& asset) {
         // e.byte is the 1-based offset of the character that broke the text.
         const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
         const TextPosition pos = PositionOf(asset.text, at);
-        throw TQTableError(asset.path + ": broken JSON at line " + std::to_string(pos.line) +
-                           ", column " + std::to_string(pos.column) + ": " + Reason(e));
+        throw TQTableError({asset.path}, "broken JSON at line " + std::to_string(pos.line) +
+                                             ", column " + std::to_string(pos.column) + ": " +
+                                             Reason(e));
     } catch (const Json::exception& e) {
         // A number too large for a double, and the like: the reader gives no position.
-        throw TQTableError(asset.path + ": broken JSON: " + Reason(e));
+        throw TQTableError({asset.path}, "broken JSON: " + Reason(e));
     }
     if (!doc.is_array())
-        throw TQTableError(asset.path + ": a table is one JSON array of records, got " +
-                           std::string(doc.type_name()));
+        throw TQTableError({asset.path}, "a table is one JSON array of records, got " +
+                                             std::string(doc.type_name()));
     return doc;
 }
 

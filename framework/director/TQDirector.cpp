@@ -1,5 +1,6 @@
 #include "framework/director/TQDirector.h"
 
+#include "engine/core/ContentError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -89,13 +90,15 @@ void TQDirector::_calculateScreenAdaptation() {
 
 void TQDirector::_createUICanvas() {
     auto prefab = Prefab::LoadResource("TQUICanvas");
-    if (!prefab) throw std::runtime_error("TQDirector: no UI canvas resource \"TQUICanvas\"");
+    if (!prefab)
+        throw ContentError({"TQUICanvas.prefab.json"},
+                           "TQDirector: no UI canvas resource \"TQUICanvas\"");
     GameObject* go = prefab->Instantiate(nullptr);
     auto* canvas = go->GetComponent<TQUICanvas>();
     if (!canvas) {
         GameObject::DestroyImmediate(go);
-        throw std::runtime_error(
-            "TQDirector: TQUICanvas.prefab.json: the root has no TQUICanvas component");
+        throw ContentError({"TQUICanvas.prefab.json"},
+                           "TQDirector: the root has no TQUICanvas component");
     }
     GameObject::DontDestroyOnLoad(go);
     m_TQUICanvas = canvas;

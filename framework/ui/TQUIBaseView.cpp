@@ -31,9 +31,11 @@ void PublishUIEvent(const char* tag, TQUIBaseView* view) {
 
 std::shared_ptr<Prefab> LoadViewPrefab(const std::string& url) {
     std::shared_ptr<Prefab> prefab = Prefab::LoadResource(url);
-    if (!prefab)
-        throw std::runtime_error(Cat("TQUICtrlTemplate: no view resource \"", url, "\" (", url,
-                                     ".prefab.json under the resources)"));
+    if (!prefab) {
+        const std::string what = Cat("TQUICtrlTemplate: no view resource \"", url, "\" (", url,
+                                     ".prefab.json under the resources)");
+        throw ContentError({url + ".prefab.json"}, what, what);
+    }
     return prefab;
 }
 
@@ -46,8 +48,8 @@ std::string typeNameOf(const std::type_info& t) {
 
 void FailViewType(GameObject* root, const Prefab& prefab, const std::type_info& viewType) {
     GameObject::DestroyImmediate(root);
-    throw SceneDataError(Cat(prefab.ResourcePath(), ".prefab.json: the root object has no ",
-                             typeNameOf(viewType), " component"));
+    throw SceneDataError({prefab.ResourcePath() + ".prefab.json"},
+                         Cat("the root object has no ", typeNameOf(viewType), " component"));
 }
 
 void WarnLinkWithoutView(const GameObject* obj, const std::type_info& viewType) {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/ContentError.h"
 #include "game/data/TuningAsset.h"
 
 namespace Game {
@@ -18,8 +19,9 @@ std::shared_ptr<EXConfig> EXConfig::FromJsonText(const std::string& text, const 
     r.Read("m_EXStageTransitionInterval", cfg->m_EXStageTransitionInterval);
     r.Read("m_AudioRootPath", cfg->m_AudioRootPath);
     if (cfg->m_OpenLevelNum < 0)
-        throw std::runtime_error(file + ": field 'm_OpenLevelNum': must be 0 or more, got " +
-                                 std::to_string(cfg->m_OpenLevelNum));
+        throw Tolq::Engine::ContentError(
+            {file, "", "m_OpenLevelNum"},
+            "must be 0 or more, got " + std::to_string(cfg->m_OpenLevelNum));
     return cfg;
 }
 

@@ -3,27 +3,30 @@
 #include <limits>
 #include <stdexcept>
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
 namespace Game::Tuning {
 
+using Tolq::Engine::ContentError;
+
 Reader::Reader(const std::string& text, std::string file) : file_(std::move(file)) {
     try {
         doc_ = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        throw std::runtime_error(file_ + ": broken JSON at byte " + std::to_string(e.byte) + ": " +
-                                 e.what());
+        throw ContentError({file_},
+                           "broken JSON at byte " + std::to_string(e.byte) + ": " + e.what());
     } catch (const nlohmann::json::exception& e) {  // a number too large for a double, ...
-        throw std::runtime_error(file_ + ": broken JSON: " + e.what());
+        throw ContentError({file_}, std::string("broken JSON: ") + e.what());
     }
     if (!doc_.is_object())
-        throw std::runtime_error(file_ + ": a tuning asset is one JSON object, got " +
-                                 std::string(doc_.type_name()));
+        throw ContentError(
+            {file_}, "a tuning asset is one JSON object, got " + std::string(doc_.type_name()));
 }
 
 void Reader::Fail(const char* name, const std::string& what) const {
-    throw std::runtime_error(file_ + ": field '" + name + "': " + what);
+    throw ContentError({file_, "", name}, what);
 }
 
 const nlohmann::json* Reader::Member(const char* name) const {

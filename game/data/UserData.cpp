@@ -21,7 +21,7 @@ public:
     std::string where;
 
     [[noreturn]] void Fail(const std::string& what) const {
-        throw UserDataError(file_ + ": " + where + ": " + what);
+        throw UserDataError({file_, "", where}, what, file_ + ": " + where + ": " + what);
     }
     void Get(const Json& j, bool& v) {
         if (!j.is_boolean()) Fail(std::string("expected true or false, got ") + j.type_name());
@@ -128,10 +128,10 @@ UserData UserData::FromJson(std::string_view text, const std::string& file) {
     try {
         j = Json::parse(text.begin(), text.end());
     } catch (const Json::parse_error& e) {
-        throw UserDataError(file + ": broken JSON at byte " + std::to_string(e.byte) + ": " +
-                            e.what());
+        throw UserDataError({file},
+                            "broken JSON at byte " + std::to_string(e.byte) + ": " + e.what());
     } catch (const Json::exception& e) {  // a number too large for a double, and the like
-        throw UserDataError(file + ": broken JSON: " + e.what());
+        throw UserDataError({file}, std::string("broken JSON: ") + e.what());
     }
     Reader r(file);
     if (!j.is_object()) {

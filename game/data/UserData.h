@@ -8,12 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/ContentError.h"
+
 namespace Game {
 
 // A save whose text is not a user record (broken JSON, a wrong type).
-class UserDataError : public std::runtime_error {
+class UserDataError : public Tolq::Engine::ContentError {
 public:
-    using std::runtime_error::runtime_error;
+    using Tolq::Engine::ContentError::ContentError;
 };
 
 // The player's state of one opened level.

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/ContentError.h"
 #include "game/data/TuningAsset.h"
 
 namespace Game {
@@ -24,8 +25,9 @@ std::shared_ptr<WordConfig> WordConfig::FromJsonText(const std::string& text,
     r.Read("m_EnergyAwardAds", cfg->m_EnergyAwardAds);
     // Energy is clamped to 0 ... EnergyMax; a negative bound has no meaning.
     if (cfg->m_EnergyMax < 0)
-        throw std::runtime_error(file + ": field 'm_EnergyMax': must be 0 or more, got " +
-                                 std::to_string(cfg->m_EnergyMax));
+        throw Tolq::Engine::ContentError(
+            {file, "", "m_EnergyMax"},
+            "must be 0 or more, got " + std::to_string(cfg->m_EnergyMax));
     return cfg;
 }
 

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/core/ContentError.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
@@ -24,7 +25,8 @@ int centerId() {
 void BlurCtrl::Init() {
     material = Material::LoadResource(kMaterialPath);
     if (!material)
-        throw std::runtime_error(Cat("BlurCtrl: no blur material \"", kMaterialPath, "\""));
+        throw ContentError({Cat(kMaterialPath, ".mat.json")},
+                           Cat("BlurCtrl: no blur material \"", kMaterialPath, "\""));
     Weith = 9.6f;
     Height = 14.4f;
 }

@@ -85,9 +85,9 @@ TEST_F(ResourceTest, BrokenAtlasesNameTheFileAndTheEntry) {
         const char* expect;
     } cases[] = {
         {R"({"sprites": {"x": {"rect": [60, 0, 10, 10]}}})",
-         "sprite 'x': rect lies outside the 64x32 picture"},
+         "object 'x', field 'rect': lies outside the 64x32 picture"},
         {R"({"sprites": {"x": {"rect": [0, 0]}}})",
-         "sprite 'x': \"rect\" must be an array of 4 numbers"},
+         "object 'x', field 'rect': must be an array of 4 numbers"},
         {R"({"sprites": []})", "an atlas needs \"sprites\""},
         {R"({"sprites": {)", "broken JSON"},
         {R"({"sprites": {"x": {"rect": [0, 0, 1e999, 1]}}})", "broken JSON"},
