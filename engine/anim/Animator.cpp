@@ -38,7 +38,7 @@ public:
     }
     void Add(Animator* a) {
         EngineLoop::Get().AddPhase(FramePhase::PostUpdate,
-                                   Delegate<void()>::From<&AnimatorList::OnFrame>());
+                                   Delegate<void()>::From<&AnimatorList::onFrame>());
         if (a->listSlot_ >= 0) return;
         a->listSlot_ = static_cast<std::int32_t>(list_.size());
         list_.push_back(a);
@@ -48,7 +48,7 @@ public:
         list_[static_cast<std::size_t>(a->listSlot_)] = nullptr;
         a->listSlot_ = -1;
         dirty_ = true;
-        if (!running_) Compact();
+        if (!running_) compact();
     }
     void Run(float dt, float udt) {
         running_ = true;
@@ -56,13 +56,13 @@ public:
         for (std::size_t i = 0; i < n; ++i)
             if (Animator* a = list_[i]) a->Advance(a->unscaledTime() ? udt : dt, true);
         running_ = false;
-        Compact();
+        compact();
     }
 
 private:
     AnimatorList() { list_.reserve(256); }
-    static void OnFrame() { Get().Run(Time::deltaTime(), Time::unscaledDeltaTime()); }
-    void Compact() {
+    static void onFrame() { Get().Run(Time::deltaTime(), Time::unscaledDeltaTime()); }
+    void compact() {
         if (!dirty_) return;
         dirty_ = false;
         std::size_t w = 0;

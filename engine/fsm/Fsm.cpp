@@ -45,7 +45,7 @@ const std::string& Fsm::ActiveStateName() const {
 }
 
 template <class F>
-void Fsm::Guard(FsmAction& a, const char* hook, F&& f) {
+void Fsm::guard(FsmAction& a, const char* hook, F&& f) {
     // A fault in one action is reported with where it happened and ends that action only, so a
     // level keeps running.
     try {
@@ -107,7 +107,7 @@ void Fsm::Setup() {
     ++busy_;
     for (std::uint32_t i = 0; i < slotCount_; ++i) {
         FsmAction& a = *slots_[i].action;
-        Guard(a, "OnSetup", [&] { a.OnSetup(); });
+        guard(a, "OnSetup", [&] { a.OnSetup(); });
     }
     --busy_;
 }
@@ -173,7 +173,7 @@ void Fsm::Update() {
     for (std::uint32_t k = 0; k < rs.entered; ++k) {
         Slot& sl = slots[k];
         if (sl.finished || sl.enterFrame == frame) continue;
-        Guard(*sl.action, "OnUpdate", [&] { sl.action->OnUpdate(); });
+        guard(*sl.action, "OnUpdate", [&] { sl.action->OnUpdate(); });
         if (SwitchRequested()) break;
     }
     --busy_;
@@ -247,7 +247,7 @@ void Fsm::ExitState() {
     ++busy_;
     for (std::uint32_t k = 0; k < rs.entered; ++k) {
         FsmAction& a = *slots_[rs.first + k].action;
-        Guard(a, "OnExit", [&] { a.OnExit(); });
+        guard(a, "OnExit", [&] { a.OnExit(); });
     }
     --busy_;
     exiting_ = false;
@@ -271,7 +271,7 @@ void Fsm::EnterState(int index) {
     for (std::uint32_t k = 0; k < rs.count; ++k) {
         FsmAction& a = *slots_[rs.first + k].action;
         ++rs.entered;
-        Guard(a, "OnEnter", [&] { a.OnEnter(); });
+        guard(a, "OnEnter", [&] { a.OnEnter(); });
         if (SwitchRequested()) break;
     }
     --busy_;
@@ -295,7 +295,7 @@ void Fsm::Deliver(std::string_view name) {
     ++busy_;
     for (std::uint32_t k = 0; k < rs.entered && !eaten; ++k) {
         FsmAction& a = *slots_[rs.first + k].action;
-        Guard(a, "OnEvent", [&] { eaten = a.OnEvent(name); });
+        guard(a, "OnEvent", [&] { eaten = a.OnEvent(name); });
         if (SwitchRequested()) break;
     }
     --busy_;

@@ -92,7 +92,7 @@ private:
     int FindTransition(std::string_view event) const;
     void Queue(std::string_view name);
     template <class F>
-    void Guard(FsmAction& a, const char* hook, F&& f);
+    void guard(FsmAction& a, const char* hook, F&& f);
 
     // What every frame reads first, together.
     RunState* states_ = nullptr;  // in arena_, as are slots_ and the actions
