@@ -54,7 +54,7 @@ public:
         running_ = true;
         const std::size_t n = list_.size();
         for (std::size_t i = 0; i < n; ++i)
-            if (Animator* a = list_[i]) a->Advance(a->unscaledTime() ? udt : dt, true);
+            if (Animator* a = list_[i]) a->advance(a->unscaledTime() ? udt : dt, true);
         running_ = false;
         compact();
     }
@@ -91,10 +91,10 @@ void Animator::SetController(const std::shared_ptr<AnimatorController>& c) {
     controller_ = c;
     layers_.clear();
     bindings_.clear();
-    EnsureLayers();
+    ensureLayers();
 }
 
-void Animator::EnsureLayers() {
+void Animator::ensureLayers() {
     if (!controller_) return;
     const auto& cl = controller_->layers();
     if (layers_.size() == cl.size()) return;
@@ -108,11 +108,11 @@ void Animator::EnsureLayers() {
 }
 
 void Animator::Awake() {
-    EnsureLayers();
+    ensureLayers();
 }
 
 void Animator::OnEnable() {
-    EnsureLayers();
+    ensureLayers();
     AnimatorList::Get().Add(this);
 }
 
@@ -120,7 +120,7 @@ void Animator::OnDisable() {
     AnimatorList::Get().Remove(this);
 }
 
-const AnimatorState* Animator::StateOf(const LayerPlay& lp) const {
+const AnimatorState* Animator::stateOf(const LayerPlay& lp) const {
     if (!controller_ || lp.state < 0) return nullptr;
     const std::size_t l = static_cast<std::size_t>(&lp - layers_.data());
     return &controller_->layers()[l].states[static_cast<std::size_t>(lp.state)];
@@ -130,7 +130,7 @@ bool Animator::HasState(int layer, std::string_view stateName) const {
     return controller_ && controller_->FindState(layer, stateName) >= 0;
 }
 
-std::vector<Animator::Binding>& Animator::BindingsFor(std::size_t layer, int state) {
+std::vector<Animator::Binding>& Animator::bindingsFor(std::size_t layer, int state) {
     auto& slot = bindings_[layer][static_cast<std::size_t>(state)];
     if (slot) return *slot;
     slot = std::make_unique<std::vector<Binding>>();
@@ -167,7 +167,7 @@ void Animator::Rebind() {
 }
 
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
-    EnsureLayers();
+    ensureLayers();
     if (!controller_) {
         Log::Warning(Cat("Animator on '", gameObject() ? gameObject()->name() : std::string(),
                          "' has no controller to play '", stateName, "'"));
@@ -221,8 +221,8 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
 }
 
 void Animator::Update(float deltaTime) {
-    EnsureLayers();
-    Advance(deltaTime, false);
+    ensureLayers();
+    advance(deltaTime, false);
 }
 
 namespace {
@@ -238,12 +238,12 @@ float ClipTime(double t, float len, bool loop) {
 }
 }  // namespace
 
-void Animator::Pose(const LayerPlay& lp) {
-    const AnimatorState* st = StateOf(lp);
+void Animator::pose(const LayerPlay& lp) {
+    const AnimatorState* st = stateOf(lp);
     if (!st || !st->clip || !gameObject()) return;
     const float t = ClipTime(lp.time, st->clip->length(), st->loop);
     const std::size_t layer = static_cast<std::size_t>(&lp - layers_.data());
-    auto& binds = BindingsFor(layer, lp.state);
+    auto& binds = bindingsFor(layer, lp.state);
     for (Binding& b : binds) {
         GameObject* go = b.go.Get();
         if (!go || go->IsDestroying()) continue;
@@ -305,13 +305,13 @@ void Animator::Pose(const LayerPlay& lp) {
     }
 }
 
-void Animator::Advance(float dt, bool fromFrame) {
+void Animator::advance(float dt, bool fromFrame) {
     if (!controller_ || !gameObject()) return;
     ObjectRef<Animator> self(this);
     const bool stopOnDisable = fromFrame && isActiveAndEnabled();
     for (std::size_t l = 0; l < layers_.size(); ++l) {
         LayerPlay& lp = layers_[l];
-        const AnimatorState* st = StateOf(lp);
+        const AnimatorState* st = stateOf(lp);
         if (!st) continue;
         // Keep the clip alive even if an event swaps the controller.
         std::shared_ptr<AnimationClip> clip = st->clip;
@@ -322,16 +322,16 @@ void Animator::Advance(float dt, bool fromFrame) {
         if (!loop && lp.time < 0) lp.time = 0;
         const bool inclusive = lp.fresh;
         if (dt != 0) lp.fresh = false;
-        Pose(lp);
+        pose(lp);
         if (!self) return;
         if (dt == 0 || !clip || clip->events().empty() || l >= layers_.size()) continue;
         const EventWindow w{l,    layers_[l].serial, from,         layers_[l].time, len,
                             loop, inclusive,         stopOnDisable};
-        if (!FireEvents(*clip, w, self)) return;
+        if (!fireEvents(*clip, w, self)) return;
     }
 }
 
-bool Animator::FireEvents(const AnimationClip& clip, const EventWindow& w,
+bool Animator::fireEvents(const AnimationClip& clip, const EventWindow& w,
                           const ObjectRef<Animator>& self) {
     // False stops this layer's events; the animator itself is checked by the caller via self.
     auto fire = [&](const AnimEvent& e) {
@@ -370,7 +370,7 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     info.layer = layer;
     if (layer < 0 || layer >= layerCount()) return info;
     const LayerPlay& lp = layers_[static_cast<std::size_t>(layer)];
-    const AnimatorState* st = StateOf(lp);
+    const AnimatorState* st = stateOf(lp);
     if (!st) return info;
     info.name = st->name;
     info.shortNameHash = st->nameHash;
@@ -384,7 +384,7 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
 
 std::string_view Animator::CurrentClipName(int layer) const {
     if (layer < 0 || layer >= layerCount()) return {};
-    const AnimatorState* st = StateOf(layers_[static_cast<std::size_t>(layer)]);
+    const AnimatorState* st = stateOf(layers_[static_cast<std::size_t>(layer)]);
     return st && st->clip ? std::string_view(st->clip->name()) : std::string_view();
 }
 

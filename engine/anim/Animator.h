@@ -80,9 +80,9 @@ private:
         std::vector<Binding>* bound = nullptr;
     };
 
-    void EnsureLayers();
-    void Advance(float dt, bool fromFrame);
-    void Pose(const LayerPlay& lp);
+    void ensureLayers();
+    void advance(float dt, bool fromFrame);
+    void pose(const LayerPlay& lp);
     struct EventWindow {
         std::size_t layer;
         std::uint32_t serial;
@@ -90,10 +90,10 @@ private:
         float len;
         bool loop, inclusive, stopOnDisable;
     };
-    bool FireEvents(const AnimationClip& clip, const EventWindow& w,
+    bool fireEvents(const AnimationClip& clip, const EventWindow& w,
                     const ObjectRef<Animator>& self);
-    std::vector<Binding>& BindingsFor(std::size_t layer, int state);
-    const AnimatorState* StateOf(const LayerPlay& lp) const;
+    std::vector<Binding>& bindingsFor(std::size_t layer, int state);
+    const AnimatorState* stateOf(const LayerPlay& lp) const;
 
     std::shared_ptr<AnimatorController> controller_;
     float speed_ = 1;

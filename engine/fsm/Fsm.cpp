@@ -124,7 +124,7 @@ void Fsm::Start(std::string_view stateName) {
     }
     stopRequested_ = false;
     pending_ = index;
-    Pump();
+    pump();
 }
 
 void Fsm::Stop() {
@@ -132,7 +132,7 @@ void Fsm::Stop() {
     queueSize_ = 0;
     if (active_ < 0) return;
     stopRequested_ = true;
-    Pump();
+    pump();
 }
 
 bool Fsm::SetState(std::string_view name) {
@@ -144,25 +144,25 @@ bool Fsm::SetState(std::string_view name) {
     Setup();
     stopRequested_ = false;
     pending_ = index;
-    Pump();
+    pump();
     return true;
 }
 
 bool Fsm::Event(std::string_view name) {
     if (active_ < 0 && pending_ < 0) return false;
     // Behind events already waiting, so they keep their order.
-    if (exiting_ || SwitchRequested() || queueSize_ > 0) {
-        Queue(name);
-        Pump();
+    if (exiting_ || switchRequested() || queueSize_ > 0) {
+        queue(name);
+        pump();
         return true;
     }
-    Deliver(name);
-    Pump();
+    deliver(name);
+    pump();
     return true;
 }
 
 void Fsm::Update() {
-    if (pending_ >= 0 || queueSize_ > 0) Pump();  // what a cut-short loop left for this frame
+    if (pending_ >= 0 || queueSize_ > 0) pump();  // what a cut-short loop left for this frame
     if (active_ < 0) return;
     RunState& rs = states_[static_cast<std::size_t>(active_)];
     // A state entered in this frame (by an event, or another machine's update) starts updating
@@ -174,11 +174,11 @@ void Fsm::Update() {
         Slot& sl = slots[k];
         if (sl.finished || sl.enterFrame == frame) continue;
         guard(*sl.action, "OnUpdate", [&] { sl.action->OnUpdate(); });
-        if (SwitchRequested()) break;
+        if (switchRequested()) break;
     }
     --busy_;
-    if (!SwitchRequested()) CheckFinished();
-    if (SwitchRequested() || queueSize_ > 0) Pump();
+    if (!switchRequested()) checkFinished();
+    if (switchRequested() || queueSize_ > 0) pump();
 }
 
 void Fsm::ActionFinished(FsmAction& action) {
@@ -187,13 +187,13 @@ void Fsm::ActionFinished(FsmAction& action) {
     sl.finished = true;
     // Finishing inside a hook is picked up when the hook returns; from outside (a callback),
     // the state may be done now.
-    if (busy_ > 0 || exiting_ || active_ != static_cast<int>(action.state_) || SwitchRequested())
+    if (busy_ > 0 || exiting_ || active_ != static_cast<int>(action.state_) || switchRequested())
         return;
-    CheckFinished();
-    Pump();
+    checkFinished();
+    pump();
 }
 
-void Fsm::Pump() {
+void Fsm::pump() {
     if (busy_ > 0 || exiting_) return;
     if (budgetFrame_ != Time::frameCount()) {
         budgetFrame_ = Time::frameCount();
@@ -202,7 +202,7 @@ void Fsm::Pump() {
     for (;;) {
         if (stopRequested_) {
             stopRequested_ = false;
-            ExitState();
+            exitState();
             queueSize_ = 0;
             continue;
         }
@@ -220,27 +220,27 @@ void Fsm::Pump() {
             ++switchesThisFrame_;
             const int to = pending_;
             pending_ = -1;
-            ExitState();
-            if (!stopRequested_) EnterState(to);  // an OnExit may have stopped the machine
+            exitState();
+            if (!stopRequested_) enterState(to);  // an OnExit may have stopped the machine
             continue;
         }
         if (queueSize_ > 0) {
             scratch_.assign(queue_[queueHead_]);
             queueHead_ = (queueHead_ + 1) % queue_.size();
             --queueSize_;
-            if (active_ >= 0) Deliver(scratch_);
+            if (active_ >= 0) deliver(scratch_);
             continue;
         }
         // FINISHED of a state entered while events waited comes once they are handled.
         if (active_ >= 0 && !states_[static_cast<std::size_t>(active_)].finishedRaised) {
-            CheckFinished();
-            if (SwitchRequested()) continue;
+            checkFinished();
+            if (switchRequested()) continue;
         }
         return;
     }
 }
 
-void Fsm::ExitState() {
+void Fsm::exitState() {
     if (active_ < 0) return;
     RunState& rs = states_[static_cast<std::size_t>(active_)];
     exiting_ = true;
@@ -255,7 +255,7 @@ void Fsm::ExitState() {
     active_ = -1;
 }
 
-void Fsm::EnterState(int index) {
+void Fsm::enterState(int index) {
     active_ = index;
     ++enters_;
     RunState& rs = states_[static_cast<std::size_t>(index)];
@@ -272,23 +272,23 @@ void Fsm::EnterState(int index) {
         FsmAction& a = *slots_[rs.first + k].action;
         ++rs.entered;
         guard(a, "OnEnter", [&] { a.OnEnter(); });
-        if (SwitchRequested()) break;
+        if (switchRequested()) break;
     }
     --busy_;
-    if (!SwitchRequested()) CheckFinished();
+    if (!switchRequested()) checkFinished();
 }
 
-void Fsm::CheckFinished() {
+void Fsm::checkFinished() {
     if (active_ < 0 || queueSize_ > 0) return;
     RunState& rs = states_[static_cast<std::size_t>(active_)];
     if (rs.finishedRaised || rs.entered < rs.count) return;
     for (std::uint32_t k = 0; k < rs.count; ++k)
         if (!slots_[rs.first + k].finished) return;
     rs.finishedRaised = true;
-    Deliver(FsmDefinition::kFinished);
+    deliver(FsmDefinition::kFinished);
 }
 
-void Fsm::Deliver(std::string_view name) {
+void Fsm::deliver(std::string_view name) {
     if (active_ < 0) return;
     RunState& rs = states_[static_cast<std::size_t>(active_)];
     bool eaten = false;
@@ -296,15 +296,15 @@ void Fsm::Deliver(std::string_view name) {
     for (std::uint32_t k = 0; k < rs.entered && !eaten; ++k) {
         FsmAction& a = *slots_[rs.first + k].action;
         guard(a, "OnEvent", [&] { eaten = a.OnEvent(name); });
-        if (SwitchRequested()) break;
+        if (switchRequested()) break;
     }
     --busy_;
-    if (eaten || SwitchRequested()) return;
-    const int to = FindTransition(name);
+    if (eaten || switchRequested()) return;
+    const int to = findTransition(name);
     if (to >= 0) pending_ = to;
 }
 
-int Fsm::FindTransition(std::string_view event) const {
+int Fsm::findTransition(std::string_view event) const {
     for (const auto& t : def_->State(static_cast<std::size_t>(active_)).Transitions())
         if (t.event == event) return t.target;
     for (const auto& t : def_->GlobalTransitions())
@@ -312,7 +312,7 @@ int Fsm::FindTransition(std::string_view event) const {
     return -1;
 }
 
-void Fsm::Queue(std::string_view name) {
+void Fsm::queue(std::string_view name) {
     if (queueSize_ == queue_.size()) {
         // Grow with the oldest entry first again.
         std::vector<std::string> bigger(queue_.size() * 2);

@@ -83,14 +83,14 @@ private:
         std::uint32_t entered = 0;           // actions whose OnEnter ran
         bool finishedRaised = false;
     };
-    bool SwitchRequested() const { return pending_ >= 0 || stopRequested_; }
-    void Pump();
-    void EnterState(int index);
-    void ExitState();
-    void CheckFinished();
-    void Deliver(std::string_view name);
-    int FindTransition(std::string_view event) const;
-    void Queue(std::string_view name);
+    bool switchRequested() const { return pending_ >= 0 || stopRequested_; }
+    void pump();
+    void enterState(int index);
+    void exitState();
+    void checkFinished();
+    void deliver(std::string_view name);
+    int findTransition(std::string_view event) const;
+    void queue(std::string_view name);
     template <class F>
     void guard(FsmAction& a, const char* hook, F&& f);
 

@@ -90,10 +90,10 @@ void FsmDefinition::Finalize() {
     FsmLoadContext ctx;
     ctx.base = &base;
     ctx.machine = name_;
-    Finalize(ctx);
+    finalize(ctx);
 }
 
-void FsmDefinition::Finalize(FsmLoadContext& ctx) {
+void FsmDefinition::finalize(FsmLoadContext& ctx) {
     ctx.state.clear();
     ctx.action = -1;
     ctx.param.clear();
@@ -363,7 +363,7 @@ std::shared_ptr<FsmDefinition> FsmDefinition::Read(const Json& j, LoadContext& b
                 ReadTransitions(*tr, st.transitions_, ctx, "transitions");
         }
     }
-    def->Finalize(ctx);
+    def->finalize(ctx);
     return def;
 }
 

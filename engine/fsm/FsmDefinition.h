@@ -98,7 +98,7 @@ public:
     static std::shared_ptr<const FsmDefinition> LoadResource(const std::string& path);
 
 private:
-    void Finalize(FsmLoadContext& ctx);
+    void finalize(FsmLoadContext& ctx);
 
     std::string name_;
     std::string source_;

@@ -23,25 +23,25 @@ std::optional<FsmVarType> ParseFsmVarType(std::string_view name) {
     return std::nullopt;
 }
 
-void FsmVariable::Mismatch(FsmVarType want) const {
+void FsmVariable::mismatch(FsmVarType want) const {
     throw FsmError(Cat("state-machine variable '", name_, "' is ", FsmVarTypeName(type_), ", not ",
                        FsmVarTypeName(want)));
 }
 
 void FsmVariable::SetObjectValue(Variant v) {
-    Check(FsmVarType::Object);
+    check(FsmVarType::Object);
     o_ = std::move(v);
     resType_.clear();
     resPath_.clear();
 }
 
 void FsmVariable::SetGameObjectValue(GameObject* go) {
-    Check(FsmVarType::GameObject);
+    check(FsmVarType::GameObject);
     go_ = go;
 }
 
 void FsmVariable::SetResource(std::string type, std::string path, Variant value) {
-    Check(FsmVarType::Object);
+    check(FsmVarType::Object);
     o_ = std::move(value);
     resType_ = std::move(type);
     resPath_ = std::move(path);
@@ -68,7 +68,7 @@ Variant FsmVariable::Boxed() const {
 }
 
 void FsmVariable::CopyValueFrom(const FsmVariable& o) {
-    if (o.type_ != type_) o.Mismatch(type_);
+    if (o.type_ != type_) o.mismatch(type_);
     i_ = o.i_;
     f_ = o.f_;
     b_ = o.b_;

@@ -37,20 +37,20 @@ public:
     FsmVarType Type() const { return type_; }
 
     // Typed access; the wrong kind throws FsmError naming the variable.
-    std::int32_t Int() const { return Check(FsmVarType::Int), i_; }
-    void SetInt(std::int32_t v) { Check(FsmVarType::Int), i_ = v; }
-    float Float() const { return Check(FsmVarType::Float), f_; }
-    void SetFloat(float v) { Check(FsmVarType::Float), f_ = v; }
-    bool Bool() const { return Check(FsmVarType::Bool), b_; }
-    void SetBool(bool v) { Check(FsmVarType::Bool), b_ = v; }
-    const std::string& String() const { return Check(FsmVarType::String), s_; }
-    void SetString(std::string_view v) { Check(FsmVarType::String), s_.assign(v); }
-    const Vector3& Vector() const { return Check(FsmVarType::Vector3), v_; }
-    void SetVector(const Vector3& v) { Check(FsmVarType::Vector3), v_ = v; }
+    std::int32_t Int() const { return check(FsmVarType::Int), i_; }
+    void SetInt(std::int32_t v) { check(FsmVarType::Int), i_ = v; }
+    float Float() const { return check(FsmVarType::Float), f_; }
+    void SetFloat(float v) { check(FsmVarType::Float), f_ = v; }
+    bool Bool() const { return check(FsmVarType::Bool), b_; }
+    void SetBool(bool v) { check(FsmVarType::Bool), b_ = v; }
+    const std::string& String() const { return check(FsmVarType::String), s_; }
+    void SetString(std::string_view v) { check(FsmVarType::String), s_.assign(v); }
+    const Vector3& Vector() const { return check(FsmVarType::Vector3), v_; }
+    void SetVector(const Vector3& v) { check(FsmVarType::Vector3), v_ = v; }
     // Object variables hold an object handle or a shared resource (a clip, a sprite).
-    const Variant& ObjectValue() const { return Check(FsmVarType::Object), o_; }
+    const Variant& ObjectValue() const { return check(FsmVarType::Object), o_; }
     void SetObjectValue(Variant v);
-    GameObject* GameObjectValue() const { return Check(FsmVarType::GameObject), go_.Get(); }
+    GameObject* GameObjectValue() const { return check(FsmVarType::GameObject), go_.Get(); }
     void SetGameObjectValue(GameObject* go);
 
     // The value boxed, whatever the kind (a vector as a shared Vector3 record).
@@ -70,10 +70,10 @@ public:
     void Set(const T& v);
 
 private:
-    void Check(FsmVarType want) const {
-        if (type_ != want) Mismatch(want);
+    void check(FsmVarType want) const {
+        if (type_ != want) mismatch(want);
     }
-    [[noreturn]] void Mismatch(FsmVarType want) const;
+    [[noreturn]] void mismatch(FsmVarType want) const;
 
     std::string name_;
     FsmVarType type_;
@@ -89,23 +89,23 @@ private:
 
 template <>
 inline const std::int32_t& FsmVariable::Ref<std::int32_t>() const {
-    return Check(FsmVarType::Int), i_;
+    return check(FsmVarType::Int), i_;
 }
 template <>
 inline const float& FsmVariable::Ref<float>() const {
-    return Check(FsmVarType::Float), f_;
+    return check(FsmVarType::Float), f_;
 }
 template <>
 inline const bool& FsmVariable::Ref<bool>() const {
-    return Check(FsmVarType::Bool), b_;
+    return check(FsmVarType::Bool), b_;
 }
 template <>
 inline const std::string& FsmVariable::Ref<std::string>() const {
-    return Check(FsmVarType::String), s_;
+    return check(FsmVarType::String), s_;
 }
 template <>
 inline const Vector3& FsmVariable::Ref<Vector3>() const {
-    return Check(FsmVarType::Vector3), v_;
+    return check(FsmVarType::Vector3), v_;
 }
 template <>
 inline void FsmVariable::Set<std::int32_t>(const std::int32_t& v) {

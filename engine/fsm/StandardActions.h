@@ -27,7 +27,7 @@ public:
     void OnUpdate() override;
 
 private:
-    void Done();
+    void done();
     float elapsed_ = 0;
 };
 
@@ -113,7 +113,7 @@ public:
     void OnUpdate() override;
 
 private:
-    void Apply();
+    void apply();
 };
 
 // "CompareInt", "CompareFloat": sends equal, less or greater (a against b).
@@ -130,7 +130,7 @@ public:
     void OnUpdate() override;
 
 private:
-    void Run();
+    void run();
 };
 using FsmCompareInt = FsmCompare<FsmInt>;
 using FsmCompareFloat = FsmCompare<FsmFloat>;
@@ -146,7 +146,7 @@ public:
     void OnUpdate() override;
 
 private:
-    void Run();
+    void run();
 };
 
 enum class FsmSpace : std::uint8_t { Local, World };
@@ -169,7 +169,7 @@ public:
     void OnUpdate() override;
 
 private:
-    void Apply();
+    void apply();
 };
 
 // "CallMethod": calls a method by its registered name on every component of the target that

@@ -50,7 +50,7 @@ void StateMachine::SetDefinition(std::shared_ptr<const FsmDefinition> def) {
     m_initialized = false;
     m_stateOnEnable.clear();
     m_fsm.def = std::move(def);
-    if (restart && isActiveAndEnabled()) StartMachine();
+    if (restart && isActiveAndEnabled()) startMachine();
 }
 
 const std::string& StateMachine::StartState() const {
@@ -62,13 +62,13 @@ const std::string& StateMachine::ActiveStateName() const {
     return m_runtime ? m_runtime->ActiveStateName() : kNoState;
 }
 
-Fsm* StateMachine::EnsureFsm() {
+Fsm* StateMachine::ensureFsm() {
     if (!m_runtime && m_fsm.def) m_runtime.emplace(this, m_fsm.def);
     return m_runtime ? &*m_runtime : nullptr;
 }
 
-void StateMachine::StartMachine() {
-    Fsm* f = EnsureFsm();
+void StateMachine::startMachine() {
+    Fsm* f = ensureFsm();
     if (!f) {
         Log::Warning(
             Cat(gameObject()->PathFrom(), ": state machine '", FsmName(), "' has no definition"));
@@ -104,7 +104,7 @@ void StateMachine::SendEvent(std::string_view eventName) {
 }
 
 FsmVariable* StateMachine::FindVariable(std::string_view name) {
-    Fsm* f = EnsureFsm();
+    Fsm* f = ensureFsm();
     return f ? f->Variables().Find(name) : nullptr;
 }
 
@@ -174,7 +174,7 @@ void StateMachine::SetStateMessage(const std::string& stateName) {
 }
 
 void StateMachine::Start() {
-    StartMachine();
+    startMachine();
 }
 
 void StateMachine::OnEnable() {

@@ -51,7 +51,7 @@ public:
     FsmVariable* FindVariable(std::string_view name, FsmVarType type);
 
     // The running machine; nullptr while there is no definition.
-    Fsm* GetFsm() { return EnsureFsm(); }
+    Fsm* GetFsm() { return ensureFsm(); }
 
     // The machine of that name on an object (the first one when name is empty).
     static StateMachine* Find(const GameObject* go, std::string_view fsmName = {});
@@ -79,8 +79,8 @@ public:
 private:
     void Register();
     void Unregister();
-    Fsm* EnsureFsm();
-    void StartMachine();
+    Fsm* ensureFsm();
+    void startMachine();
 
     // First, beside the component's own fields: the frame reads these.
     bool m_initialized = false;    // and then m_runtime is engaged

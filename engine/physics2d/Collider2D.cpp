@@ -37,7 +37,7 @@ bool Collider2D::Overlaps(const Collider2D& other) const {
     return Shapes2D::Overlap(World(), other.World());
 }
 
-bool Collider2D::ChainUnchanged() const {
+bool Collider2D::chainUnchanged() const {
     if (chainDepth_ < 0 || chainDepth_ > kChainCache) return false;
     if (builtShapeVersion_ != shapeVersion_) return false;
     if (builtBodyGeneration_ != Physics2DWorld::Get().BodyGeneration()) return false;
@@ -51,11 +51,11 @@ bool Collider2D::ChainUnchanged() const {
 }
 
 const WorldShape2D& Collider2D::World() const {
-    if (!ChainUnchanged()) Rebuild();
+    if (!chainUnchanged()) rebuild();
     return shape_;
 }
 
-void Collider2D::Rebuild() const {
+void Collider2D::rebuild() const {
     const Transform* tr = transform();
     int depth = 0;
     for (const GameObject* g = gameObject(); g; g = g->parent(), ++depth) {
@@ -138,14 +138,14 @@ void PolygonCollider2D::SetPoints(const std::vector<Vector2>& pts) {
     points_ = pts;
     validated_ = false;
     ShapeChanged();
-    if (IsAwake()) Validate();
+    if (IsAwake()) validate();
 }
 
 void PolygonCollider2D::Awake() {
-    Validate();
+    validate();
 }
 
-void PolygonCollider2D::Validate() {
+void PolygonCollider2D::validate() {
     validated_ = true;
     const std::string where = gameObject() ? gameObject()->PathFrom() : std::string("?");
     if (points_.size() < 3) {
@@ -169,7 +169,7 @@ void PolygonCollider2D::Validate() {
 }
 
 void PolygonCollider2D::LocalOutline(std::vector<Vector2>& out) const {
-    if (!validated_) const_cast<PolygonCollider2D*>(this)->Validate();
+    if (!validated_) const_cast<PolygonCollider2D*>(this)->validate();
     out = hull_;
 }
 

@@ -75,8 +75,8 @@ protected:
 
 private:
     friend class Physics2DWorld;
-    bool ChainUnchanged() const;
-    void Rebuild() const;
+    bool chainUnchanged() const;
+    void rebuild() const;
 
     ColliderShape2D kind_;
     bool isTrigger_ = false;
@@ -141,7 +141,7 @@ protected:
     void LocalOutline(std::vector<Vector2>& out) const override;
 
 private:
-    void Validate();
+    void validate();
     std::vector<Vector2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     std::vector<Vector2> hull_;  // the points as used: counter-clockwise and convex
     bool validated_ = false;

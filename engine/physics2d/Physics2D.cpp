@@ -167,13 +167,13 @@ Physics2DWorld::Physics2DWorld() {
     moving_.reserve(64);
 }
 
-void Physics2DWorld::JoinFrame() {
+void Physics2DWorld::joinFrame() {
     EngineLoop::Get().AddPhase(FramePhase::Physics, Delegate<void()>::From<&PhysicsPhase>());
 }
 
 void Physics2DWorld::Add(Collider2D* c) {
     if (c->slot_ >= 0) return;
-    JoinFrame();
+    joinFrame();
     c->serial_ = nextSerial_++;
     c->slot_ = static_cast<std::int32_t>(colliders_.size());
     colliders_.push_back(c);
@@ -186,11 +186,11 @@ void Physics2DWorld::Remove(Collider2D* c) {
     c->slot_ = -1;
     --count_;
     holes_ = true;
-    SendExitsFor(c);
+    sendExitsFor(c);
 }
 
 void Physics2DWorld::AddBody(Rigidbody2D* b) {
-    JoinFrame();
+    joinFrame();
     if (std::find(bodies_.begin(), bodies_.end(), b) == bodies_.end()) bodies_.push_back(b);
     BodiesChanged();
 }
@@ -201,7 +201,7 @@ void Physics2DWorld::RemoveBody(Rigidbody2D* b) {
     BodiesChanged();
 }
 
-void Physics2DWorld::Compact() {
+void Physics2DWorld::compact() {
     if (!holes_) return;
     holes_ = false;
     std::size_t w = 0;
@@ -214,7 +214,7 @@ void Physics2DWorld::Compact() {
     colliders_.resize(w);
 }
 
-void Physics2DWorld::Collect(std::vector<Pair>& out) {
+void Physics2DWorld::collect(std::vector<Pair>& out) {
     out.clear();
     moving_.clear();
     for (Collider2D* c : colliders_) {
@@ -247,7 +247,7 @@ void Physics2DWorld::Collect(std::vector<Pair>& out) {
 void Physics2DWorld::Step(float dt) {
     if (stepping_) return;
     stepping_ = true;
-    Compact();
+    compact();
     for (std::size_t i = 0; i < bodies_.size(); ++i) {
         Rigidbody2D* b = bodies_[i];
         if (!b->IsMoving() || dt <= 0) continue;
@@ -257,7 +257,7 @@ void Physics2DWorld::Step(float dt) {
             t->SetRotation(AngleAxisDegrees(b->angularVelocity() * dt, {0, 0, 1}) * t->rotation());
         }
     }
-    Collect(scratch_);
+    collect(scratch_);
     // Both lists are sorted: a pair only in the new one entered, only in the old one left.
     events_.clear();
     std::size_t i = 0, j = 0;
@@ -274,11 +274,11 @@ void Physics2DWorld::Step(float dt) {
         }
     }
     pairs_.swap(scratch_);
-    Dispatch();
+    dispatch();
     stepping_ = false;
 }
 
-void Physics2DWorld::Dispatch() {
+void Physics2DWorld::dispatch() {
     auto stillTouching = [this](const Collider2D* a, const Collider2D* b) {
         Pair key;
         const bool aFirst = a->InstanceId() < b->InstanceId();
@@ -296,16 +296,16 @@ void Physics2DWorld::Dispatch() {
         // A collider disabled by an earlier handler has already sent this pair's exit: an enter
         // after it would leave the pair open for ever.
         if (e.enter && !stillTouching(a, b)) continue;
-        Notify(a, b, e.enter);
+        notify(a, b, e.enter);
         a = e.self.Get();
         b = e.other.Get();
         if (!a || !b || (e.enter && !stillTouching(a, b))) continue;
-        Notify(b, a, e.enter);
+        notify(b, a, e.enter);
     }
     events_.clear();
 }
 
-void Physics2DWorld::SendExitsFor(Collider2D* gone) {
+void Physics2DWorld::sendExitsFor(Collider2D* gone) {
     const auto id = static_cast<std::uint64_t>(gone->InstanceId());
     std::size_t found = 0;
     for (const Pair& p : pairs_)
@@ -322,12 +322,12 @@ void Physics2DWorld::SendExitsFor(Collider2D* gone) {
     ObjectRef<Collider2D> self(gone);
     for (auto& o : others) {
         if (!o) continue;
-        if (self) Notify(gone, o.Get(), false);
-        if (o) Notify(o.Get(), self.Get(), false);
+        if (self) notify(gone, o.Get(), false);
+        if (o) notify(o.Get(), self.Get(), false);
     }
 }
 
-void Physics2DWorld::Notify(Collider2D* self, Collider2D* other, bool enter) {
+void Physics2DWorld::notify(Collider2D* self, Collider2D* other, bool enter) {
     ObjectRef<Collider2D> alive(self);
     auto sendTo = [&](GameObject* go) {
         ObjectRef<GameObject> goAlive(go);

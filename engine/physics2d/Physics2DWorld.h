@@ -45,13 +45,13 @@ private:
     };
 
     Physics2DWorld();
-    void Compact();
-    void Collect(std::vector<Pair>& out);
-    void Dispatch();
-    void SendExitsFor(Collider2D* gone);
-    static void Notify(Collider2D* self, Collider2D* other, bool enter);
+    void compact();
+    void collect(std::vector<Pair>& out);
+    void dispatch();
+    void sendExitsFor(Collider2D* gone);
+    static void notify(Collider2D* self, Collider2D* other, bool enter);
 
-    static void JoinFrame();
+    static void joinFrame();
 
     std::vector<Collider2D*> colliders_;
     std::vector<Rigidbody2D*> bodies_;

@@ -21,15 +21,15 @@ void Seed(std::uint32_t seed) {
 
 void FsmWait::OnEnter() {
     elapsed_ = 0;
-    if (time.Value() <= 0) Done();
+    if (time.Value() <= 0) done();
 }
 
 void FsmWait::OnUpdate() {
     elapsed_ += realTime ? Time::unscaledDeltaTime() : Time::deltaTime();
-    if (elapsed_ >= time.Value()) Done();
+    if (elapsed_ >= time.Value()) done();
 }
 
-void FsmWait::Done() {
+void FsmWait::done() {
     Finish();
     if (!finishEvent.empty()) SendEvent(finishEvent);
 }

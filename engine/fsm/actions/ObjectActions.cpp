@@ -23,7 +23,7 @@ void FsmSetActive::OnExit() {
     changed_.Reset();
 }
 
-void FsmSetPosition::Apply() {
+void FsmSetPosition::apply() {
     GameObject* go = target.Resolve(Machine());
     if (!go) return;
     Transform* t = go->transform();
@@ -39,12 +39,12 @@ void FsmSetPosition::Apply() {
 }
 
 void FsmSetPosition::OnEnter() {
-    Apply();
+    apply();
     if (!everyFrame) Finish();
 }
 
 void FsmSetPosition::OnUpdate() {
-    Apply();
+    apply();
 }
 
 std::string FsmCallMethod::Check() const {

@@ -41,22 +41,22 @@ void FsmAddInt::OnUpdate() {
 std::string FsmAddFloat::Check() const {
     return variable.UsesVariable() ? "" : "\"variable\" must name a variable ({\"var\": \"Name\"})";
 }
-void FsmAddFloat::Apply() {
+void FsmAddFloat::apply() {
     variable.SetValue(variable.Value() +
                       (perSecond ? add.Value() * Time::deltaTime() : add.Value()));
 }
 void FsmAddFloat::OnEnter() {
     // Per-second amounts start with the next frame: the entry frame's time belongs to the state
     // before.
-    if (!perSecond) Apply();
+    if (!perSecond) apply();
     if (!everyFrame) Finish();
 }
 void FsmAddFloat::OnUpdate() {
-    Apply();
+    apply();
 }
 
 template <class P>
-void FsmCompare<P>::Run() {
+void FsmCompare<P>::run() {
     const auto va = a.Value();
     const auto vb = b.Value();
     const std::string* ev;
@@ -73,25 +73,25 @@ void FsmCompare<P>::Run() {
 template <class P>
 void FsmCompare<P>::OnEnter() {
     if (!everyFrame) Finish();
-    Run();
+    run();
 }
 template <class P>
 void FsmCompare<P>::OnUpdate() {
-    Run();
+    run();
 }
 template class FsmCompare<FsmInt>;
 template class FsmCompare<FsmFloat>;
 
-void FsmTestBool::Run() {
+void FsmTestBool::run() {
     const std::string& ev = value.Value() ? isTrue : isFalse;
     if (!ev.empty()) SendEvent(ev);
 }
 void FsmTestBool::OnEnter() {
     if (!everyFrame) Finish();
-    Run();
+    run();
 }
 void FsmTestBool::OnUpdate() {
-    Run();
+    run();
 }
 
 TOLQ_FSM_ACTION(FsmSetInt, "SetInt") {

@@ -19,18 +19,18 @@ std::string TraceText() {
     return s;
 }
 
-void ProbeAction::Hook(const char* name) {
+void ProbeAction::hook(const char* name) {
     Trace().push_back(tag + "." + name);
     if (fail == name) throw std::runtime_error("probe failed");
 }
 
 void ProbeAction::OnSetup() {
-    Hook("setup");
+    hook("setup");
 }
 
 void ProbeAction::OnEnter() {
     updates_ = 0;
-    Hook("enter");
+    hook("enter");
     if (finish == "enter") Finish();
     // Several events, space-separated, sent one after the other from this one hook.
     for (std::size_t at = 0; at < send.size();) {
@@ -42,12 +42,12 @@ void ProbeAction::OnEnter() {
 }
 
 void ProbeAction::OnUpdate() {
-    Hook("update");
+    hook("update");
     if (finish == "update" && ++updates_ >= after) Finish();
 }
 
 void ProbeAction::OnExit() {
-    Hook("exit");
+    hook("exit");
     if (!exitSend.empty()) SendEvent(exitSend);
 }
 

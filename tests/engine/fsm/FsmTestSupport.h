@@ -31,7 +31,7 @@ public:
     bool OnEvent(std::string_view e) override;
 
 private:
-    void Hook(const char* name);
+    void hook(const char* name);
     int updates_ = 0;
 };
 
