@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "engine/audio/SdlAudioDevice.h"
+#include "engine/audio/sdl/SdlAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Profile.h"
 #include "engine/core/Resources.h"

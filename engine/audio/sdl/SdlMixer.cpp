@@ -1,4 +1,4 @@
-#include "engine/audio/SdlMixer.h"
+#include "engine/audio/sdl/SdlMixer.h"
 
 #include <SDL_mixer.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/SdlAudioDevice.h"
+#include "engine/audio/sdl/SdlAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -23,6 +23,12 @@ constexpr std::uint32_t TokenOf(VoiceId v) {
 int MixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
+std::unique_ptr<AudioMixer> CreatePlatformMixer() {
+    return SdlMixer::Create();
+}
+// The desktop's output; shared libraries run this registrar at load.
+[[maybe_unused]] const bool kRegistered =
+    (AudioMixer::SetPlatformMixer(&CreatePlatformMixer), true);
 }  // namespace
 
 std::unique_ptr<SdlMixer> SdlMixer::Create() {
