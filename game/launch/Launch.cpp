@@ -4,10 +4,13 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "framework/audio/TQAudioManager.h"
+#include "framework/core/TQEventManager.h"
 #include "framework/core/TQExecuteMgr.h"
 #include "framework/director/TQDirector.h"
 #include "framework/input/DragManager.h"
+#include "framework/ui/buttons/TQButtonScale.h"
 #include "framework/ui/effects/BlurCtrl.h"
+#include "game/audio/EXFeedbackSounds.h"
 #include "game/data/ConfigManagers.h"
 #include "game/data/EXExecuteTag.h"
 #include "game/data/EXUserDataManager.h"
@@ -22,6 +25,11 @@
 namespace Game {
 
 using namespace Tolq;
+
+namespace {
+// The owner of the click subscription: the game itself, for the whole run.
+const char kClickOwner = 0;
+}  // namespace
 
 std::string Launch::Key() {
     return Engine::Platform::BuildSetting("launchKey");
@@ -38,10 +46,17 @@ void Launch::StartUp() {
     DragManager::SP()->Init();
     // 5. the screen blur starts switched off.
     BlurCtrl::SP()->ReturnDefualt();
-    // 6. the background music.
+    // 6. the background music, and a click for every button from now on.
     TQAudioManager::SP()->PlayMusic("BGM");
+    if (TQEventManager* bus = TQEventManager::SP())
+        bus->AddEvent(kTQButtonClickEvent, TQEventHandler::From<&Launch::onButtonClick>(),
+                      &kClickOwner);
     // 7. back to "Welcome" after the last level of a chain; made once, never removed.
     LevelManager::SP()->LevelOverAction += LevelOverHandle::From<&Launch::onLevelOver>();
+}
+
+void Launch::onButtonClick(std::string_view, Args) {
+    EXFeedbackSounds::Click();
 }
 
 void Launch::onLevelOver() {

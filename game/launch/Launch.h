@@ -1,8 +1,10 @@
 #pragma once
 // The game's launch class: wires the game together before the first scene starts.
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/Variant.h"
 #include "framework/director/TQLaunchApp.h"
 
 namespace Game {
@@ -19,6 +21,7 @@ private:
     void _initEscapeX();
     void _initCfg();
     static void onLevelOver();
+    static void onButtonClick(std::string_view tag, Tolq::Args args);
 };
 
 // In the first scene: the tutorial level on the first run, else the welcome scene.

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "engine/audio/SoundOutputProbe.h"
 #include "engine/core/Log.h"
 #include "engine/core/QuietStderr.h"
 
@@ -46,7 +47,14 @@ bool SdlAudioDevice::Open(std::string* error) {
         Profile::Scope profile("audio");
         s.tried = true;
         std::string first;
+        // Probing drivers that cannot work costs tens of milliseconds of start-up.
+        std::string silent;
+        if (!SDL_getenv("SDL_AUDIODRIVER") &&
+            NoSoundOutput(SoundOutputPlaces::OfThisMachine(), &silent))
+            SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
         s.open = TryOpen(first);
+        if (s.open && !silent.empty())
+            Log::Warning(Cat("Audio: no sound device (", silent, "); playing silently"));
         const char* asked = SDL_getenv("SDL_AUDIODRIVER");
         if (!s.open && !(asked && SDL_strcasecmp(asked, "dummy") == 0)) {
             // No usable sound device: keep decoding and timing real through the silent driver.

@@ -6,12 +6,18 @@
 #include "engine/core/Transform.h"
 #include "engine/input/EventData.h"
 #include "engine/ui/Image.h"
+#include "framework/core/TQEventManager.h"
 #include "framework/core/TQSchedule.h"
 #include "framework/ui/buttons/TQUIMaterials.h"
 
 namespace Tolq {
 
 using namespace Engine;
+
+void PublishButtonClick() {
+    static const TQEventTag tag(kTQButtonClickEvent);
+    if (TQEventManager* bus = TQEventManager::SP()) bus->ExecuteEvent(tag);
+}
 
 void TQButtonScale::Awake() {
     if (m_image) return;
@@ -71,6 +77,7 @@ void TQButtonScale::OnPointerUp(PointerEventData& eventData) {
 
 void TQButtonScale::OnPointerClick(PointerEventData& eventData) {
     if (!m_Interactable || !isLeft(eventData)) return;
+    PublishButtonClick();
     onClick.Invoke();
 }
 

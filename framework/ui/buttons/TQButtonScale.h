@@ -13,6 +13,11 @@ namespace Engine {
 class Image;
 }
 
+// Published on the event bus, without arguments, on every click of a push or toggle button and
+// before the button's own handlers run: the game plays its click sound from it.
+inline constexpr const char* kTQButtonClickEvent = "TQButtonClick";
+void PublishButtonClick();
+
 class TQButtonScale : public Engine::Component,
                       public Engine::IPointerDownHandler,
                       public Engine::IPointerUpHandler,

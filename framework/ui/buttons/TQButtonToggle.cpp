@@ -5,6 +5,7 @@
 #include "engine/input/EventData.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
+#include "framework/ui/buttons/TQButtonScale.h"
 
 namespace Tolq {
 
@@ -37,6 +38,7 @@ void TQButtonToggle::doSpriteSwap(const std::shared_ptr<Sprite>& picture) {
 
 void TQButtonToggle::OnPointerClick(PointerEventData& eventData) {
     if (eventData.button() != PointerEventData::InputButton::Left || !m_interactable) return;
+    PublishButtonClick();
     m_isDisable = !m_isDisable;
     toggle();
     onClick.Invoke(m_isDisable);

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/core/TQEventManager.h"
 #include "framework/data/TQTable.h"
+#include "game/audio/EXFeedbackSounds.h"
 #include "game/data/ConfigManagers.h"
 #include "game/level/EXAtlasManager.h"
 #include "game/level/EXEvent.h"
@@ -69,23 +70,23 @@ std::int32_t BagPanel::Count(std::int32_t id) const {
     return n;
 }
 
-void BagPanel::AddItem(std::int32_t id) {
+bool BagPanel::AddItem(std::int32_t id) {
     std::shared_ptr<const BagItemVo> vo = BagItemVoCfgMgr::SP()->GetConfig(id);
     if (!vo) {
         Log::Error(Cat("BagPanel: item ", id, " is not in ", ItemTablePath,
                        ".json; nothing is put in the bag"));
-        return;
+        return false;
     }
     if (vo->IsPile)
         for (BagItem* slot : Slots())
             if (slot->ID() == id && (vo->NumPile <= 0 || slot->PileNum() < vo->NumPile)) {
                 slot->SetPileNum(slot->PileNum() + 1);
-                return;
+                return true;
             }
     RectTransform* content = m_Content.Get();
     if (!content) {
         Log::Error(Cat("BagPanel on '", gameObject()->PathFrom(), "': no m_Content"));
-        return;
+        return false;
     }
     std::shared_ptr<Prefab> prefab = Prefab::LoadResource(SlotPrefabPath);
     GameObject* go = prefab ? prefab->Instantiate(content->gameObject()) : nullptr;
@@ -93,12 +94,13 @@ void BagPanel::AddItem(std::int32_t id) {
     if (!slot) {
         Log::Error(Cat("BagPanel: ", SlotPrefabPath, ".prefab.json is missing or has no BagItem"));
         if (go) GameObject::Destroy(go);
-        return;
+        return false;
     }
     go->SetName(Cat("Item", id));
     slot->Init(vo);
     m_Slots.emplace_back(slot);
     layout();
+    return true;
 }
 
 void BagPanel::DeleteItem(std::int32_t id, bool all) {
@@ -140,7 +142,7 @@ void BagPanel::layout() {
 
 void BagPanel::onPickUpItem(std::string_view tag, Args args) {
     std::int32_t id = 0;
-    if (intArg(tag, args, 0, id)) AddItem(id);
+    if (intArg(tag, args, 0, id) && AddItem(id)) EXFeedbackSounds::PickUp();
 }
 
 void BagPanel::onDeleteItem(std::string_view tag, Args args) {
@@ -152,11 +154,13 @@ void BagPanel::onBagDragItem(std::string_view, Args args) {
     m_Dragged.Reset();
     if (!args.empty() && args[0].GetKind() == Variant::Kind::Object)
         m_Dragged = dynamic_cast<BagItem*>(args[0].AsObject());
+    if (m_Dragged) EXFeedbackSounds::PickUp();
 }
 
 void BagPanel::onBagItemDrop(std::string_view, Args args) {
     BagItem* slot = m_Dragged.Get();
     m_Dragged.Reset();
+    EXFeedbackSounds::Drop();
     if (slot && !slot->IsDestroying() && boolArg(args, 0)) takeOne(slot);
 }
 

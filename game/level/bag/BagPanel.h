@@ -39,7 +39,8 @@ public:
     // Items of that id over every slot.
     std::int32_t Count(std::int32_t id) const;
 
-    void AddItem(std::int32_t id);
+    // False when the item table has no such item (logged; nothing goes in).
+    bool AddItem(std::int32_t id);
     // One item of the id (from its last slot), or every one.
     void DeleteItem(std::int32_t id, bool all);
 

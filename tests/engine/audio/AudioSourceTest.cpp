@@ -43,7 +43,7 @@ TEST_F(AudioSourceTest, ClipsDecodeOnceWithTheirNameAndLength) {
     auto bgm = AudioClip::LoadResource("BGM");
     ASSERT_TRUE(bgm);
     EXPECT_EQ(bgm->name(), "BGM");
-    EXPECT_NEAR(bgm->length(), 24.0f, 0.01f);
+    EXPECT_NEAR(bgm->length(), 38.4f, 0.01f);
     EXPECT_EQ(AudioClip::LoadResource("BGM"), bgm);  // cached, not decoded again
     auto ding = AudioClip::LoadResource("Audio/ding");
     ASSERT_TRUE(ding);

@@ -21,6 +21,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/core/TQEventManager.h"
 #include "framework/core/TQSchedule.h"
 #include "framework/ui/buttons/TQButtonScale.h"
 #include "framework/ui/buttons/TQButtonToggle.h"
@@ -40,6 +41,8 @@ struct Counter {
     void LongPress() { ++longPresses; }
     void Value(bool v) { events.push_back(std::string("value:") + (v ? "1" : "0")); }
     void Clicked(bool v) { events.push_back(std::string("click:") + (v ? "1" : "0")); }
+    void Announced(std::string_view tag, Args) { events.push_back(std::string(tag)); }
+    void PushClicked() { events.push_back("push"); }
 };
 
 // Buttons on a canvas in front of a camera, pressed through the event system with synthetic
@@ -255,6 +258,31 @@ TEST_F(ButtonsTest, ToggleFromCodeAndByClick) {
     Tap(t);
     EXPECT_TRUE(counter.events.empty());
     EXPECT_FALSE(t->isDisable());
+}
+
+TEST_F(ButtonsTest, EveryClickIsAnnouncedBeforeTheButtonsOwnHandlers) {
+    TQEventManager bus;
+    TQEventManager::SetSP(&bus);
+    bus.AddEvent(kTQButtonClickEvent, TQEventHandler::Bind<&Counter::Announced>(&counter), this);
+    TQButtonScale* push = Button("btn");
+    push->onClick.Add(Delegate<void()>::Bind<&Counter::PushClicked>(&counter));
+    GameObject* go = ImageObject("sound");
+    auto* toggle = go->AddComponent<TQButtonToggle>();
+    toggle->onClick.Add(Delegate<void(bool)>::Bind<&Counter::Clicked>(&counter));
+
+    Tap(push);
+    Tap(toggle);
+    EXPECT_EQ(counter.events, (std::vector<std::string>{kTQButtonClickEvent, "push",
+                                                        kTQButtonClickEvent, "click:1"}));
+    // No click, no announcement: other mouse buttons, buttons that are off.
+    counter.events.clear();
+    MouseTap(push, MouseButton::Right);
+    push->SetInteractable(false);
+    toggle->SetInteractable(false);
+    Tap(push);
+    Tap(toggle);
+    EXPECT_TRUE(counter.events.empty());
+    TQEventManager::SetSP(nullptr);
 }
 
 TEST_F(ButtonsTest, GreyingOneImageNeverGreysAnother) {

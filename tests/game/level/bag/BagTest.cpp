@@ -10,12 +10,16 @@
 #include "../LevelTestSupport.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullMixer.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics2d/Collider2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/audio/TQAudioManager.h"
+#include "framework/audio/TQBaseAudio.h"
 #include "framework/data/TQTable.h"
 #include "game/data/ConfigManagers.h"
 #include "game/level/EXAtlasManager.h"
@@ -295,6 +299,32 @@ TEST_F(BagRowTest, AUsedUpDropTakesOneFromTheDraggedSlot) {
     Send(EXEvent::PickUpItem, {Variant(2)});
     Send(EXEvent::BagItemDrop, {Variant(true)});
     EXPECT_EQ(Row(), "2x1");
+}
+
+TEST_F(BagRowTest, ItemsSoundWhenTheyGoInAreLiftedAndAreLetGo) {
+    GameObject* host = GameObject::Create("TQDirectorGo");
+    AudioMixer::Install(std::make_unique<NullMixer>());
+    TQAudioManager audio(host);
+    TQAudioManager::SetSP(&audio);
+    // Sounds started so far, oldest first.
+    auto heard = [&] {
+        std::vector<std::string> names;
+        for (TQBaseAudio* s = audio.Lists(); s; s = s->Next)
+            names.insert(names.begin(), s->Player()->clip()->name());
+        return names;
+    };
+    using Names = std::vector<std::string>;
+    Send(EXEvent::PickUpItem, {Variant(2)});
+    EXPECT_EQ(heard(), Names{"pickup"});
+    Send(EXEvent::PickUpItem, {Variant(99)});  // no such item: nothing went in
+    EXPECT_EQ(heard(), Names{"pickup"});
+    std::shared_ptr<DragDataInfo> info = bag->Slots()[0]->StartDrag();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(heard(), (Names{"pickup", "pickup"}));
+    info->DragEntry.Get()->OnDrop(false, info);
+    EXPECT_EQ(heard(), (Names{"pickup", "pickup", "drop"}));
+    TQAudioManager::SetSP(nullptr);
+    AudioMixer::Install(nullptr);
 }
 
 }  // namespace
