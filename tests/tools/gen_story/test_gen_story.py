@@ -153,12 +153,37 @@ class Generator(unittest.TestCase):
                     gen_story.load_board(self.write(broken(mutate)))
                 self.assertIn(says, str(e.exception))
 
-    def test_every_shipped_storyboard_reads(self):
+    def test_every_shipped_level_is_built_from_its_storyboard(self):
+        """The committed scene, records and scripts are what the storyboard makes: nobody edited
+        an output by hand or forgot to build after changing a storyboard."""
         levels = os.path.join(ROOT, "tools", "gen_story", "levels")
+        res = os.path.join(ROOT, "assets", "Resources")
+
+        def load(*parts):
+            with open(os.path.join(*parts), encoding="utf-8") as f:
+                return json.load(f)
+        says = {r["SayID"]: r for r in load(res, "Configs", "SayVoCfg.json")}
+        lines = {r["SayID"]: r for r in load(res, "Configs", "SayTextVoCfg.json")}
+        chapters = {r["ChapterID"]: r for r in load(res, "Configs", "ChapterVoCfg.json")}
         for name in sorted(os.listdir(levels)):
             with self.subTest(board=name):
                 b = gen_story.load_board(os.path.join(levels, name))
                 self.assertGreaterEqual(len(b["steps"]), 2)
+                blocks, texts, chapter, opens = gen_story.build_records(b)
+                hint = "run python3 tools/gen_story/gen_story.py " + b["id"]
+                self.assertEqual(chapters.get(b["id"]), chapter, hint)
+                for r in blocks:
+                    self.assertEqual(says.get(r["SayID"]), r, hint)
+                for r in texts:
+                    self.assertEqual(lines.get(r["SayID"]), r, hint)
+                scene = load(res, "Scenes", "Level_" + b["id"] + ".scene.json")
+                self.assertEqual(scene, gen_story.build_scene(b, opens, chapter), hint)
+                for outcome in ("win", "lose"):
+                    for lang in ("zh", "en"):
+                        stem, text = gen_story.qa_script(b, outcome, lang)
+                        with open(os.path.join(ROOT, "tests", "e2e", "scripts", stem + ".tolq"),
+                                  encoding="utf-8") as f:
+                            self.assertEqual(f.read(), text, hint)
 
 
 if __name__ == "__main__":
