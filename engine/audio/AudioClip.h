@@ -1,7 +1,8 @@
 #pragma once
-// Sound clips: an .ogg or .wav resource decoded once, through SDL2_mixer, into the output
-// device's sample format and kept in memory for the run (resources are cached). Long clips
-// (files over kStreamBytes, the music) are not decoded up front: they stream while they play, so
+// Sound clips: an .ogg or .wav resource decoded once (SoundDecoder: stb_vorbis or the WAVE
+// reader, the same on every platform), converted into the output device's sample format and kept
+// in memory for the run (resources are cached). Long clips (files over kStreamBytes, the music)
+// are not decoded up front: only their headers are read, and they decode while they play, so
 // loading them costs no frame time; only one streamed clip plays at a time. A clip is an
 // Object, so state-machine object variables and message arguments can carry one; holders that
 // need to keep it alive take shared_from_this().
@@ -14,8 +15,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Variant.h"
 
+#include <vector>
+
 struct Mix_Chunk;
-struct _Mix_Music;
 
 namespace Tolq::Engine {
 
@@ -48,18 +50,20 @@ public:
     // Sample frames of the decoded data.
     std::int64_t samples() const { return frames_; }
 
-    // Backend data: the decoded chunk, in the device's format; or, for a streamed clip, the
-    // open stream.
+    // Backend data: the decoded chunk, in the device's format. A streamed clip has none: the
+    // mixer opens its file (SoundStream) when it plays.
     Mix_Chunk* chunk() const { return chunk_; }
-    _Mix_Music* music() const { return music_; }
-    bool streamed() const { return music_ != nullptr; }
+    bool streamed() const { return streamed_; }
+    const std::filesystem::path& file() const { return file_; }
 
 private:
     AudioClip() = default;
 
     std::string name_, path_;
+    std::filesystem::path file_;
     Mix_Chunk* chunk_ = nullptr;
-    _Mix_Music* music_ = nullptr;
+    std::vector<std::uint8_t> pcm_;  // the chunk's samples
+    bool streamed_ = false;
     float length_ = 0;
     int frequency_ = 0, channels_ = 0;
     std::int64_t frames_ = 0;
