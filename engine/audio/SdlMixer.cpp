@@ -3,8 +3,11 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
 #include <mutex>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SdlAudioDevice.h"
@@ -26,6 +29,55 @@ int MixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 constexpr int kStreamPieceFrames = 2048;
+
+// A clip's samples in the device's format (rate, channels, sample format), as one SDL2_mixer
+// chunk; made on the clip's first play, freed with the clip (which halts its channels).
+class SdlChunk final : public AudioClipBackendData {
+public:
+    ~SdlChunk() override {
+        if (chunk) Mix_FreeChunk(chunk);
+    }
+    std::vector<std::uint8_t> bytes;  // the chunk's samples (a quick-loaded chunk owns none)
+    Mix_Chunk* chunk = nullptr;
+};
+
+Mix_Chunk* ChunkOf(const AudioClip& clip, std::string& error) {
+    if (auto* made = dynamic_cast<SdlChunk*>(clip.backendData())) return made->chunk;
+    const PcmSound& pcm = clip.pcm();
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(pcm.channels), pcm.frequency,
+                          format, static_cast<Uint8>(channels), frequency) < 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    const std::size_t bytes = pcm.samples.size() * sizeof(std::int16_t);
+    const std::size_t mult = static_cast<std::size_t>(std::max(cvt.len_mult, 1));
+    if (bytes == 0 || bytes > static_cast<std::size_t>(INT32_MAX) / mult) {
+        error = bytes ? "the sound is too long" : "the sound is empty";
+        return nullptr;
+    }
+    auto data = std::make_unique<SdlChunk>();
+    data->bytes.resize(bytes * mult);
+    std::memcpy(data->bytes.data(), pcm.samples.data(), bytes);
+    cvt.len = static_cast<int>(bytes);
+    cvt.buf = data->bytes.data();
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    data->bytes.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+    data->chunk = Mix_QuickLoad_RAW(data->bytes.data(), static_cast<Uint32>(data->bytes.size()));
+    if (!data->chunk) {
+        error = Mix_GetError();
+        return nullptr;
+    }
+    Mix_Chunk* chunk = data->chunk;
+    clip.SetBackendData(std::move(data));
+    return chunk;
+}
 }  // namespace
 
 // The streamed clip now playing: decoded piece by piece on the audio thread, resampled to the
@@ -63,9 +115,9 @@ struct SdlMixer::MusicStream {
             const int frames = flushed ? 0 : m.source->Read(m.piece.data(), kStreamPieceFrames);
             if (frames > 0) {
                 rewound = false;
-                SDL_AudioStreamPut(m.convert, m.piece.data(),
-                                   frames * m.source->Channels() *
-                                       static_cast<int>(sizeof(std::int16_t)));
+                SDL_AudioStreamPut(
+                    m.convert, m.piece.data(),
+                    frames * m.source->Channels() * static_cast<int>(sizeof(std::int16_t)));
             } else if (m.loop && !rewound && !flushed) {
                 m.source->Rewind();
                 rewound = true;  // an empty stream must not spin here
@@ -181,7 +233,12 @@ bool SdlMixer::Busy(int i) const {
 VoiceId SdlMixer::Play(const AudioClip& clip, bool loop, float volume) {
     if (clip.length() <= 0) return 0;
     if (clip.streamed()) return PlayMusic(clip, loop, volume);
-    if (!clip.chunk()) return 0;
+    std::string error;
+    Mix_Chunk* chunk = ChunkOf(clip, error);
+    if (!chunk) {
+        Log::Warning(Cat("Audio: cannot play '", clip.ResourcePath(), "': ", error));
+        return 0;
+    }
     int free = -1;
     for (int i = 0; i < static_cast<int>(channels_.size()) && free < 0; ++i)
         if (!Busy(i)) free = i;
@@ -191,7 +248,7 @@ VoiceId SdlMixer::Play(const AudioClip& clip, bool loop, float volume) {
         Mix_AllocateChannels(static_cast<int>(channels_.size()));
     }
     Mix_Volume(free, MixVolume(volume));
-    if (Mix_PlayChannel(free, clip.chunk(), loop ? -1 : 0) < 0) {
+    if (Mix_PlayChannel(free, chunk, loop ? -1 : 0) < 0) {
         Log::Warning(Cat("Audio: cannot play '", clip.ResourcePath(), "': ", Mix_GetError()));
         channels_[static_cast<std::size_t>(free)].token = 0;
         return 0;

@@ -1,6 +1,8 @@
 #include "engine/java/JavaBridge.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "engine/core/Engine.h"
@@ -41,6 +43,23 @@ GameObject* rootNamed(std::string_view name) {
         if (go && go->name() == name) return go;
     return nullptr;
 }
+
+// The shortest text that reads back as the same number.
+template <class F>
+std::string ShortestText(F v) {
+    char buf[40];
+#if defined(__EMSCRIPTEN__)  // emscripten 3.1.6's C++ library has no floating-point to_chars
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+        if (static_cast<F>(std::strtod(buf, nullptr)) == v) break;
+    }
+    return buf;
+#else
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+#endif
+}
+
 }  // namespace
 
 std::string Value::AsString() const {
@@ -63,16 +82,10 @@ std::string Value::ToString() const {
             return std::to_string(std::get<std::int32_t>(v_));
         case Kind::Long:
             return std::to_string(std::get<std::int64_t>(v_));
-        case Kind::Float: {
-            char buf[32];
-            auto r = std::to_chars(buf, buf + sizeof buf, std::get<float>(v_));
-            return std::string(buf, r.ptr);
-        }
-        case Kind::Double: {
-            char buf[32];
-            auto r = std::to_chars(buf, buf + sizeof buf, std::get<double>(v_));
-            return std::string(buf, r.ptr);
-        }
+        case Kind::Float:
+            return ShortestText(std::get<float>(v_));
+        case Kind::Double:
+            return ShortestText(std::get<double>(v_));
         case Kind::String:
             return "\"" + std::get<std::string>(v_) + "\"";
         case Kind::Object:
