@@ -1,12 +1,10 @@
 // The game executable: window or headless, start-up, the frame loop.
-#include <GLES3/gl3.h>
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -23,9 +21,22 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/input/web/WebInput.h"
+#include "engine/platform/web/IdbFileSystem.h"
+#include "engine/platform/web/WebWindow.h"
+#else
+#include "engine/input/sdl/SdlInput.h"
+#endif
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/ProjectFile.h"
+#ifndef __EMSCRIPTEN__
+#include "engine/platform/sdl/SdlClock.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#endif
 #include "engine/render/Renderer.h"
 #include "framework/core/TQEventManager.h"
 #include "framework/ui/TQUIMananger.h"
@@ -63,80 +74,6 @@ std::string Joined(const List& items) {
     return out;
 }
 
-struct Window {
-    SDL_Window* window = nullptr;
-    SDL_GLContext gl = nullptr;
-    int width = 0, height = 0;
-    bool vsync = false;  // the driver accepted a swap interval of one
-    int refreshHz = 60;  // the display's rate, 60 when it does not say
-};
-
-Window OpenWindow(const TolqApp::Options& o, std::string& error) {
-    Window w;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-    Uint32 flags = SDL_WINDOW_OPENGL | (o.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    int ww = o.screenW, wh = o.screenH;
-    if (!o.headless && !o.screenSet) {
-        // A phone-shaped window that fits the desktop.
-        SDL_DisplayMode mode;
-        if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.h > 0 && wh > mode.h - 80) {
-            wh = mode.h - 80;
-            ww = wh * 9 / 16;
-        }
-    }
-    std::string title = Platform::BuildSetting("productName");
-    w.window = SDL_CreateWindow(title.empty() ? "Tolq" : title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                SDL_WINDOWPOS_CENTERED, ww, wh, flags);
-    if (!w.window) {
-        error = SDL_GetError();
-        return w;
-    }
-    w.gl = SDL_GL_CreateContext(w.window);
-    if (!w.gl) {
-        error = std::string("OpenGL ES 3 context: ") + SDL_GetError();
-        return w;
-    }
-    if (o.headless)
-        SDL_GL_SetSwapInterval(0);
-    else
-        w.vsync = SDL_GL_SetSwapInterval(1) == 0;
-    SDL_DisplayMode mode;
-    if (SDL_GetWindowDisplayMode(w.window, &mode) == 0 && mode.refresh_rate > 0)
-        w.refreshHz = mode.refresh_rate;
-    SDL_GL_GetDrawableSize(w.window, &w.width, &w.height);
-    return w;
-}
-
-void HandleWindowEvent(const SDL_WindowEvent& e) {
-    auto& loop = EngineLoop::Get();
-    switch (e.event) {
-        // Focus changes come first, so the pause hook sees the new focus.
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            loop.NotifyFocus(false);
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            loop.NotifyFocus(true);
-            break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-            loop.NotifyFocus(false);
-            loop.NotifyPause(true);
-            break;
-        case SDL_WINDOWEVENT_RESTORED:
-            loop.NotifyFocus(true);
-            loop.NotifyPause(false);
-            break;
-        default:
-            break;
-    }
-}
-
 int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
         TolqApp::Stats& stats) {
     const fs::path assets = FindAssets(o, argv0);
@@ -148,61 +85,50 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
                      o.scene.c_str(), Joined(SceneManager::SceneNames()).c_str());
         return 2;
     }
+#ifdef __EMSCRIPTEN__
+    // The player's files live in the browser's storage (the page mounts and loads it).
+    Platform::InstallFileSystem(std::make_unique<IdbFileSystem>());
+#endif
     if (!o.dataDir.empty()) Platform::SetPersistentDataPath(o.dataDir);
     if (!o.lang.empty()) Platform::SetSystemLanguage(o.lang);
     for (auto& [key, value] : o.settings) Platform::SetBuildSetting(key, value);
     TolqApp::StartSdkBackend(o);
 
-    if (o.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     if (!std::getenv("SDL_AUDIODRIVER") && o.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // One tap must never arrive twice: no touch events made from the mouse or the reverse.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    const char* noDisplay = "tolq-game: no display (%s); set DISPLAY or run with --headless\n";
-    int sdl = 0;
-    {
-        // A missing display is said once, below, not in the display libraries' own lines.
-        std::optional<Tolq::QuietStderr> quiet;
-        if (!o.headless) quiet.emplace();
-        sdl = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
-    }
-    if (sdl != 0) {
-        if (o.headless)
-            std::fprintf(stderr, "tolq-game: SDL: %s\n", SDL_GetError());
-        else
-            std::fprintf(stderr, noDisplay, SDL_GetError());
-        return 1;
-    }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const std::string video = driver ? driver : "none";
-    // Without a display SDL may fall back to a driver that shows nothing: a windowed run would
-    // go on invisibly.
-    if (!o.headless && (video == "offscreen" || video == "dummy" || video == "evdev")) {
-        std::fprintf(stderr, noDisplay, ("SDL video driver '" + video + "'").c_str());
-        SDL_Quit();
-        return 1;
-    }
+    WindowConfig config;
+    const std::string title = Platform::BuildSetting("productName");
+    if (!title.empty()) config.title = title;
+    config.width = o.screenW;
+    config.height = o.screenH;
+    config.headless = o.headless;
+    config.fitDesktop = !o.screenSet;
+#ifdef __EMSCRIPTEN__
+    WebWindow window;
+    WebInput::Attach();
+#else
+    SdlWindow window;
+    SdlInput::Attach();
+#endif
     std::string werr;
     const double windowStart = Profile::Seconds();
-    Window win = OpenWindow(o, werr);
+    const bool opened = window.Open(config, &werr);
     stats.AddStartupPhase("window", Profile::Seconds() - windowStart);
-    if (!win.window) {
-        std::fprintf(stderr, "tolq-game: cannot open a window: %s\n", werr.c_str());
-        SDL_Quit();
+    if (!opened) {
+        std::fprintf(stderr, "tolq-game: %s\n", werr.c_str());
         return 1;
     }
-    if (!win.gl) Tolq::Log::Warning("tolq-game: " + werr + "; drawing nothing");
-    if (win.width == 0) SDL_GetWindowSize(win.window, &win.width, &win.height);
+    const WindowInfo& win = window.Info();
+    if (!win.gpu) Tolq::Log::Warning("tolq-game: " + werr + "; drawing nothing");
     Platform::SetScreen(win.width, win.height);
     Tolq::Log::Info(Tolq::Cat(
-        "Video: ", video, ", ", win.width, "x", win.height,
-        win.gl ? ", OpenGL ES 3" : ", no OpenGL ES context",
+        "Video: ", win.driver, ", ", win.width, "x", win.height,
+        win.gpu ? ", OpenGL ES 3" : ", no OpenGL ES context",
         o.headless ? ", uncapped"
                    : Tolq::Cat(win.vsync ? ", vsync" : ", no vsync", ", ", win.refreshHz, " Hz")));
     Platform::SetSafeAreaInsets(o.safeArea[0], o.safeArea[1], o.safeArea[2], o.safeArea[3]);
     std::string rerr;
-    if (!win.gl || !Renderer::InitGles(win.window, win.width, win.height, &rerr)) {
-        if (win.gl) Tolq::Log::Warning("tolq-game: GLES renderer: " + rerr + "; drawing nothing");
+    if (!win.gpu || !Renderer::InitGles(win.width, win.height, &rerr)) {
+        if (win.gpu) Tolq::Log::Warning("tolq-game: GLES renderer: " + rerr + "; drawing nothing");
         Renderer::InitNull(win.width, win.height);
     }
 
@@ -223,8 +149,12 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
             rcBeforeLoop = 2;
         }
 
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+#ifdef __EMSCRIPTEN__
+    const WebClock clock;
+#else
+    const SdlClock clock;
+#endif
+    double last = clock.Now();
     // A window presents with vsync where it can, else at most at the display rate; headless
     // runs step as fast as they can.
     FramePacer pacer(o.headless ? 0 : win.refreshHz, win.vsync);
@@ -232,18 +162,10 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
     int rc = rcBeforeLoop;
     bool running = rc == 0;
     while (running && !loop.QuitRequested() && (o.frames < 0 || frame < o.frames)) {
-        const double wait = pacer.Delay(static_cast<double>(SDL_GetPerformanceCounter()) / freq);
+        const double wait = pacer.Delay(clock.Now());
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         stats.FrameBegin();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT)
-                running = false;
-            else if (e.type == SDL_WINDOWEVENT)
-                HandleWindowEvent(e.window);
-            Input::HandleSdlEvent(e);
-        }
-        if (!running) break;
+        if (!window.PumpEvents()) break;
         if (script) {
             const auto status = script->Step();
             if (status == TolqApp::Script::Status::Done) break;
@@ -255,18 +177,14 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
         }
         float dt = o.step;
         if (!o.headless) {
-            Uint64 now = SDL_GetPerformanceCounter();
-            dt = static_cast<float>((now - last) / freq);
+            const double now = clock.Now();
+            dt = static_cast<float>(now - last);
             last = now;
             if (dt > 0.1f) dt = 0.1f;  // a stall must not fast-forward the game
         }
-        if (win.gl) {
-            glViewport(0, 0, win.width, win.height);
-            glClearColor(0.12f, 0.14f, 0.2f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-        }
+        Renderer::ClearScreen({0.12f, 0.14f, 0.2f, 1.0f});
         loop.Frame(dt);
-        if (win.gl) SDL_GL_SwapWindow(win.window);
+        window.Present();
         stats.UpdateOverlay();
         stats.FrameEnd();
         ++frame;
@@ -286,9 +204,7 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
     }
     if (!o.screenshot.empty() && !Renderer::SaveScreenshot(o.screenshot)) rc = 1;
     Renderer::Shutdown();
-    if (win.gl) SDL_GL_DeleteContext(win.gl);
-    SDL_DestroyWindow(win.window);
-    SDL_Quit();
+    window.Close();
     return rc;
 }
 
@@ -319,7 +235,14 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        return Run(*options, argv[0], script ? &*script : nullptr, stats);
+        const int rc = Run(*options, argv[0], script ? &*script : nullptr, stats);
+#ifdef __EMSCRIPTEN__
+        // The page learns the exit code (its onExit), even though main returned after yielding
+        // to the browser every frame.
+        std::fprintf(stderr, "tolq-game: exit code %d\n", rc);
+        emscripten_force_exit(rc);
+#endif
+        return rc;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tolq-game: %s\n", e.what());
         return 1;

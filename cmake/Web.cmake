@@ -27,9 +27,8 @@ target_link_options(PkgConfig::GLESV2 INTERFACE -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSI
 add_compile_options(-pthread)
 add_link_options(-pthread)
 add_library(Threads::Threads INTERFACE IMPORTED)
-# Registrars live in static archives here: link every Tolq archive whole.
-set(CMAKE_CXX_LINK_EXECUTABLE
-  "<CMAKE_CXX_COMPILER> <FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> -Wl,--whole-archive <LINK_LIBRARIES> -Wl,--no-whole-archive")
+# Registrars live in static archives here: the page links every Tolq archive whole, each once
+# (tolq_library records them in TOLQ_WEB_LIBS; app/web/WebApp.cmake links them).
 # Standard headers emscripten 3.1.6's C++ library lacks (<coroutine>).
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/tools/web/include)
 # The game catches content errors: C++ exceptions must work (they abort by default here).

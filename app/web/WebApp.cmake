@@ -11,6 +11,17 @@ target_compile_options(tolq_web PRIVATE ${TOLQ_WARNINGS})
 target_link_libraries(tolq_web PRIVATE tolq_counting_new tolq_engine_core tolq_engine_platform
   tolq_engine_render tolq_engine_ui tolq_engine_input tolq_engine_audio tolq_game_launch
   tolq_sdk_desktop PkgConfig::GLESV2 nlohmann_json::nlohmann_json)
+# Every Tolq archive whole, once: static registrars (component types, actions, start-up hooks)
+# must run as they do from the desktop's shared libraries.
+get_property(TOLQ_WEB_LIBS GLOBAL PROPERTY TOLQ_WEB_LIBS)
+list(APPEND TOLQ_WEB_LIBS tolq_engine_input tolq_engine_input_ui)
+set(TOLQ_WEB_WHOLE "")
+foreach(lib IN LISTS TOLQ_WEB_LIBS)
+  list(APPEND TOLQ_WEB_WHOLE "$<TARGET_FILE:${lib}>")
+endforeach()
+string(REPLACE ";" "," TOLQ_WEB_WHOLE_CSV "${TOLQ_WEB_WHOLE}")
+target_link_options(tolq_web PRIVATE "LINKER:--whole-archive,${TOLQ_WEB_WHOLE_CSV},--no-whole-archive")
+add_dependencies(tolq_web ${TOLQ_WEB_LIBS})
 set_target_properties(tolq_web PROPERTIES OUTPUT_NAME tolq SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${TOLQ_WEB_OUT})
 target_link_options(tolq_web PRIVATE

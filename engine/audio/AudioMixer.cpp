@@ -1,7 +1,6 @@
 #include "engine/audio/AudioMixer.h"
 
 #include "engine/audio/NullMixer.h"
-#include "engine/audio/SdlMixer.h"
 #include "engine/core/Log.h"
 
 namespace Tolq::Engine {
@@ -10,11 +9,16 @@ namespace {
 // Kept for the run and never destroyed at exit: sources destroyed late still reach it.
 AudioMixer* g_mixer = nullptr;
 std::uint32_t g_epoch = 0;
+AudioMixer::Factory g_platform = nullptr;
 }  // namespace
+
+void AudioMixer::SetPlatformMixer(Factory factory) {
+    g_platform = factory;
+}
 
 AudioMixer& AudioMixer::Current() {
     if (!g_mixer) {
-        std::unique_ptr<AudioMixer> m = SdlMixer::Create();
+        std::unique_ptr<AudioMixer> m = g_platform ? g_platform() : nullptr;
         if (!m) {
             Log::Warning("Audio: no output device; sounds are timed but silent");
             m = std::make_unique<NullMixer>();

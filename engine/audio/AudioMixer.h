@@ -1,8 +1,10 @@
 #pragma once
 // The mixer behind every AudioSource: voices that play a clip once or looped, with a volume,
-// paused or not. Two backends: SdlMixer (SDL2_mixer channels, the real output) and NullMixer
-// (no output; a voice lasts exactly the clip's length in unscaled frame time, for tests).
-// The first use installs the SDL2_mixer backend; tests install the null one.
+// paused or not; the audio device's backend interface. Backends: SdlMixer (engine/audio/sdl:
+// SDL2_mixer channels, the desktop's output), a browser's, and NullMixer (no output; a voice lasts
+// exactly the clip's length in unscaled frame time, for tests). The first use installs the
+// platform's mixer (the one a backend registered with SetPlatformMixer); tests install the null
+// one.
 #include <cstdint>
 #include <memory>
 
@@ -17,8 +19,13 @@ class AudioMixer {
 public:
     virtual ~AudioMixer() = default;
 
-    // The installed mixer; installs the SDL2_mixer backend (or the null one when no output
-    // device opens) on first use.
+    // Makes the platform's mixer, or nullptr (having logged why) when no output device opens.
+    using Factory = std::unique_ptr<AudioMixer> (*)();
+    // The platform backend registers itself here from its own source file.
+    static void SetPlatformMixer(Factory factory);
+
+    // The installed mixer; installs the platform's (or the null one when there is none or no
+    // output device opens) on first use.
     static AudioMixer& Current();
     // The installed mixer, or nullptr: for destructors, which must not open a device.
     static AudioMixer* Installed();

@@ -80,8 +80,8 @@ bool DecodeWave(const unsigned char* d, std::size_t n, PcmSound& out, std::strin
         return Fail(error, "unsupported WAVE encoding " + std::to_string(format) + " with " +
                                std::to_string(bits) + "-bit samples");
     const std::size_t bytes = static_cast<std::size_t>(bits / 8);
-    const std::size_t count = dataBytes / bytes / static_cast<std::size_t>(channels) *
-                              static_cast<std::size_t>(channels);
+    const std::size_t count =
+        dataBytes / bytes / static_cast<std::size_t>(channels) * static_cast<std::size_t>(channels);
     out.frequency = static_cast<int>(rate);
     out.channels = channels;
     out.samples.resize(count);
@@ -91,9 +91,9 @@ bool DecodeWave(const unsigned char* d, std::size_t n, PcmSound& out, std::strin
         if (flt) {
             float f = 0;
             std::memcpy(&f, p, 4);
-            v = std::isfinite(f) ? static_cast<std::int32_t>(std::lround(
-                                       std::clamp(f, -1.0f, 1.0f) * 32767.0f))
-                                 : 0;
+            v = std::isfinite(f)
+                    ? static_cast<std::int32_t>(std::lround(std::clamp(f, -1.0f, 1.0f) * 32767.0f))
+                    : 0;
         } else if (bits == 8) {
             v = (p[0] - 128) << 8;
         } else if (bits == 16) {
@@ -115,7 +115,8 @@ bool IsOgg(const unsigned char* d, std::size_t n) {
 
 class VorbisStream final : public SoundStream {
 public:
-    VorbisStream(std::vector<unsigned char> bytes, stb_vorbis* v) : bytes_(std::move(bytes)), v_(v) {
+    VorbisStream(std::vector<unsigned char> bytes, stb_vorbis* v)
+        : bytes_(std::move(bytes)), v_(v) {
         const stb_vorbis_info info = stb_vorbis_get_info(v_);
         frequency_ = static_cast<int>(info.sample_rate);
         channels_ = info.channels;

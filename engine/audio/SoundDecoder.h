@@ -25,8 +25,7 @@ bool DecodeSound(const std::string& bytes, PcmSound& out, std::string* error);
 class SoundStream {
 public:
     // Opens and checks the headers; nullptr with *error set when the file is no playable sound.
-    static std::unique_ptr<SoundStream> Open(const std::filesystem::path& file,
-                                             std::string* error);
+    static std::unique_ptr<SoundStream> Open(const std::filesystem::path& file, std::string* error);
     virtual ~SoundStream() = default;
     virtual int Frequency() const = 0;
     virtual int Channels() const = 0;

@@ -1,7 +1,5 @@
 #include "engine/input/Input.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <bitset>
 #include <climits>
@@ -12,7 +10,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Platform.h"
 
 namespace Tolq::Engine {
 
@@ -22,7 +19,7 @@ constexpr int kMaxTouches = 16;
 constexpr int kQueueSize = 512;
 constexpr int kKeyCount = static_cast<int>(KeyCode::Count);
 constexpr int kButtons = 3;
-constexpr std::int64_t kSimulatedDevice = INT64_MIN;
+constexpr std::int64_t kSimulatedDevice = InputEvent::kScriptDevice;
 // Taps within this time and distance of the previous one count up tapCount.
 constexpr double kMultiTapSeconds = 0.5;
 constexpr float kMultiTapPixels = 60.0f;
@@ -34,18 +31,7 @@ constexpr bool kMouseByDefault = false;
 constexpr bool kMouseByDefault = true;
 #endif
 
-enum class RawKind : std::uint8_t {
-    TouchDown,
-    TouchMove,
-    TouchUp,
-    TouchCancel,
-    MouseMove,
-    MouseDown,
-    MouseUp,
-    Scroll,
-    KeyDown,
-    KeyUp
-};
+using RawKind = InputEvent::Kind;
 
 struct Source {
     std::int64_t device = 0, finger = 0;
@@ -284,96 +270,6 @@ bool DeferredSource(const RawEvent& e) {
     }
 }
 
-KeyCode FromSdl(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z)
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
-    if (k >= SDLK_0 && k <= SDLK_9)
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
-    if (k >= SDLK_F1 && k <= SDLK_F12)
-        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
-    switch (k) {
-        case SDLK_BACKSPACE:
-            return KeyCode::Backspace;
-        case SDLK_TAB:
-            return KeyCode::Tab;
-        case SDLK_RETURN:
-            return KeyCode::Return;
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK:
-            return KeyCode::Escape;  // the phone's back key
-        case SDLK_SPACE:
-            return KeyCode::Space;
-        case SDLK_DELETE:
-            return KeyCode::Delete;
-        case SDLK_UP:
-            return KeyCode::UpArrow;
-        case SDLK_DOWN:
-            return KeyCode::DownArrow;
-        case SDLK_RIGHT:
-            return KeyCode::RightArrow;
-        case SDLK_LEFT:
-            return KeyCode::LeftArrow;
-        case SDLK_KP_ENTER:
-            return KeyCode::KeypadEnter;
-        case SDLK_LSHIFT:
-            return KeyCode::LeftShift;
-        case SDLK_RSHIFT:
-            return KeyCode::RightShift;
-        case SDLK_LCTRL:
-            return KeyCode::LeftControl;
-        case SDLK_RCTRL:
-            return KeyCode::RightControl;
-        case SDLK_LALT:
-            return KeyCode::LeftAlt;
-        case SDLK_RALT:
-            return KeyCode::RightAlt;
-        case SDLK_HOME:
-            return KeyCode::Home;
-        case SDLK_END:
-            return KeyCode::End;
-        case SDLK_PAGEUP:
-            return KeyCode::PageUp;
-        case SDLK_PAGEDOWN:
-            return KeyCode::PageDown;
-        default:
-            return KeyCode::None;
-    }
-}
-
-// Window points to screen pixels with a bottom-left origin (drawable pixels may be denser).
-Vector2 MouseToScreen(std::uint32_t windowId, int x, int y) {
-    const auto screen = Platform::Screen();
-    float sx = 1, sy = 1;
-    if (SDL_Window* w = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetWindowFromID(windowId) : nullptr) {
-        int ww = 0, wh = 0;
-        SDL_GetWindowSize(w, &ww, &wh);
-        if (ww > 0 && wh > 0) {
-            sx = static_cast<float>(screen.width) / static_cast<float>(ww);
-            sy = static_cast<float>(screen.height) / static_cast<float>(wh);
-        }
-    }
-    return {static_cast<float>(x) * sx,
-            static_cast<float>(screen.height) - 1.0f - static_cast<float>(y) * sy};
-}
-
-Vector2 FingerToScreen(float x, float y) {
-    const auto screen = Platform::Screen();
-    return {x * static_cast<float>(screen.width), (1.0f - y) * static_cast<float>(screen.height)};
-}
-
-int ButtonFromSdl(std::uint8_t b) {
-    switch (b) {
-        case SDL_BUTTON_LEFT:
-            return 0;
-        case SDL_BUTTON_RIGHT:
-            return 1;
-        case SDL_BUTTON_MIDDLE:
-            return 2;
-        default:
-            return -1;
-    }
-}
-
 // Navigation axes and buttons: the keys that drive each name.
 struct Binding {
     std::string_view name;
@@ -437,90 +333,28 @@ float Smooth(float value, float target, float dt) {
 
 }  // namespace
 
-void Input::HandleSdlEvent(const SDL_Event& e) {
-    RawEvent r;
-    switch (e.type) {
-        case SDL_FINGERDOWN:
-        case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;  // made from the mouse
-            r.kind = e.type == SDL_FINGERDOWN ? RawKind::TouchDown
-                     : e.type == SDL_FINGERUP ? RawKind::TouchUp
-                                              : RawKind::TouchMove;
-            r.src = {e.tfinger.touchId, e.tfinger.fingerId};
-            r.pos = FingerToScreen(e.tfinger.x, e.tfinger.y);
-            const SDL_TouchDeviceType t = SDL_WasInit(SDL_INIT_VIDEO)
-                                              ? SDL_GetTouchDeviceType(e.tfinger.touchId)
-                                              : SDL_TOUCH_DEVICE_DIRECT;
-            r.type =
-                (t == SDL_TOUCH_DEVICE_INDIRECT_ABSOLUTE || t == SDL_TOUCH_DEVICE_INDIRECT_RELATIVE)
-                    ? TouchType::Indirect
-                    : TouchType::Direct;
-            Push(r);
-            return;
-        }
-        case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID) return;  // made from a touch
-            r.kind = RawKind::MouseMove;
-            r.pos = MouseToScreen(e.motion.windowID, e.motion.x, e.motion.y);
-            Push(r);
-            return;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID) return;
-            r.code = ButtonFromSdl(e.button.button);
-            if (r.code < 0) return;
-            // The press happens where the button is, even without a motion event before it.
-            r.kind = RawKind::MouseMove;
-            r.pos = MouseToScreen(e.button.windowID, e.button.x, e.button.y);
-            Push(r);
-            r.kind = e.type == SDL_MOUSEBUTTONDOWN ? RawKind::MouseDown : RawKind::MouseUp;
-            Push(r);
-            return;
-        case SDL_MOUSEWHEEL: {
-            if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
-            const float dir = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-            r.kind = RawKind::Scroll;
-            r.pos = {e.wheel.preciseX * dir, e.wheel.preciseY * dir};
-            Push(r);
-            return;
-        }
-        case SDL_KEYDOWN:
-        case SDL_KEYUP: {
-            if (e.key.repeat) return;
-            const KeyCode k = FromSdl(e.key.keysym.sym);
-            if (k == KeyCode::None) return;
-            r.kind = e.type == SDL_KEYDOWN ? RawKind::KeyDown : RawKind::KeyUp;
-            r.code = static_cast<int>(k);
-            Push(r);
-            return;
-        }
-        case SDL_WINDOWEVENT:
-            // Lifts that happen while the window has no focus never arrive: end everything now.
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                State& s = S();
-                for (int i = 0; i < s.touchCount; ++i) {
-                    r = {};
-                    r.kind = RawKind::TouchCancel;
-                    r.src = s.touches[i].src;
-                    Push(r);
-                }
-                for (int b = 0; b < kButtons; ++b)
-                    if (s.mouseHeld[b]) Push({RawKind::MouseUp, {}, b, s.mouse, TouchType::Direct});
-                for (int k = 1; k < kKeyCount; ++k)
-                    if (s.keyHeld[static_cast<std::size_t>(k)])
-                        Push({RawKind::KeyUp, {}, k, {}, TouchType::Direct});
-            }
-            return;
-        default:
-            return;
-    }
+void Input::Post(const InputEvent& e) {
+    Push({e.kind, {e.device, e.finger}, e.code, e.position, e.type});
+}
+
+void Input::ReleaseAll() {
+    State& s = S();
+    for (int i = 0; i < s.touchCount; ++i)
+        Push({RawKind::TouchCancel, s.touches[i].src, 0, {}, TouchType::Direct});
+    for (int b = 0; b < kButtons; ++b)
+        if (s.mouseHeld[b]) Push({RawKind::MouseUp, {}, b, s.mouse, TouchType::Direct});
+    for (int k = 1; k < kKeyCount; ++k)
+        if (s.keyHeld[static_cast<std::size_t>(k)])
+            Push({RawKind::KeyUp, {}, k, {}, TouchType::Direct});
+}
+
+void Input::SetPlatformTouchDevices(int count) {
+    S().platformTouchDevices = count;
 }
 
 void Input::BeginFrame() {
     State& s = S();
     const double now = Time::unscaledTime();
-    if (SDL_WasInit(SDL_INIT_VIDEO)) s.platformTouchDevices = SDL_GetNumTouchDevices();
 
     // Touches that ended last frame go; the rest stand still until an event moves them.
     int w = 0;

@@ -1,19 +1,19 @@
 #pragma once
 // Touches, mouse, keys and the named axes and buttons, as they stand in the current frame.
-// The app hands every platform event to HandleSdlEvent; BeginFrame (FramePhase::Input) turns
-// what arrived since the last frame into this frame's state. Positions are pixels from the
-// bottom-left corner of the screen. Scripted input (SimulatedInput) enters the same way.
+// A platform input backend (engine/input/sdl, or the browser's) translates its events into
+// InputEvents and posts them; BeginFrame (FramePhase::Input) turns what arrived since the last
+// frame into this frame's state. Positions are pixels from the bottom-left corner of the screen.
+// Scripted input (SimulatedInput) enters the same queue.
 //
 // Each touch, button and key changes phase at most once per frame: a tap whose down and up
 // arrive between two frames begins in one frame and ends in the next, so nothing is missed and
 // nothing is seen twice.
+#include <climits>
 #include <cstdint>
 #include <string_view>
 
 #include "engine/input/KeyCode.h"
 #include "engine/math/Math.h"
-
-union SDL_Event;
 
 namespace Tolq::Engine {
 
@@ -30,12 +30,42 @@ struct Touch {
     TouchType type = TouchType::Direct;
 };
 
+// One platform event in the engine's terms. Backends drop what the platform synthesised (touches
+// made from the mouse, mouse events made from touches), so one tap is never seen twice.
+struct InputEvent {
+    enum class Kind : std::uint8_t {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        Scroll,
+        KeyDown,
+        KeyUp
+    };
+    // Scripted fingers keep the finger number they were given as Touch::fingerId; platform
+    // fingers get the lowest free id.
+    static constexpr std::int64_t kScriptDevice = INT64_MIN;
+
+    Kind kind = Kind::MouseMove;
+    std::int64_t device = 0, finger = 0;  // touches: which screen and which finger on it
+    int code = 0;                         // MouseButton or KeyCode
+    Vector2 position{0, 0};               // pixels; Scroll: the wheel delta (+y up)
+    TouchType type = TouchType::Direct;
+};
+
 class Input {
 public:
-    // Platform side: the app calls HandleSdlEvent for every SDL event it polls. Touches made
-    // from the mouse and mouse events made from touches are dropped (the app also switches
-    // SDL's synthesis off), so one tap is never seen twice.
-    static void HandleSdlEvent(const ::SDL_Event& e);
+    // Platform side: queues one event for the next BeginFrame (at most 512 a frame; the rest
+    // are dropped with a warning). Allocates nothing.
+    static void Post(const InputEvent& e);
+    // The window lost focus: lifts that happen meanwhile never arrive, so every touch is
+    // cancelled and every held button and key released, in the next frame.
+    static void ReleaseAll();
+    // Touch screens the platform reports (touchSupported).
+    static void SetPlatformTouchDevices(int count);
     // Applies the events that arrived since the last frame. Runs at FramePhase::Input.
     static void BeginFrame();
 

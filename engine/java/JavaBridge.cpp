@@ -1,13 +1,11 @@
 #include "engine/java/JavaBridge.h"
 
-#include <charconv>
-#include <cstdio>
-#include <cstdlib>
 #include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 
@@ -42,22 +40,6 @@ GameObject* rootNamed(std::string_view name) {
     for (auto* go : roots)
         if (go && go->name() == name) return go;
     return nullptr;
-}
-
-// The shortest text that reads back as the same number.
-template <class F>
-std::string ShortestText(F v) {
-    char buf[40];
-#if defined(__EMSCRIPTEN__)  // emscripten 3.1.6's C++ library has no floating-point to_chars
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
-        if (static_cast<F>(std::strtod(buf, nullptr)) == v) break;
-    }
-    return buf;
-#else
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-#endif
 }
 
 }  // namespace

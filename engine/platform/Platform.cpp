@@ -1,18 +1,17 @@
 #include "engine/platform/Platform.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
-#include <cerrno>
+#include <spawn.h>
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
-#include <sstream>
 
 #include "engine/core/Log.h"
 
@@ -36,41 +35,20 @@ struct State {
     WriteStep fault = WriteStep::None;
     bool renameFault = false;
     std::map<std::string, std::string, std::less<>> settings;
+    std::unique_ptr<FileSystem> files;
 };
 State& S() {
     static State s;
     return s;
 }
 
-std::string Errno(const char* what, const fs::path& p) {
-    return std::string(what) + " " + p.string() + ": " + std::strerror(errno);
-}
-
-bool SyncPath(const fs::path& p, bool dir, std::string* error) {
-    int fd = ::open(p.c_str(), dir ? (O_RDONLY | O_DIRECTORY) : O_RDONLY);
-    if (fd < 0) {
-        if (error) *error = Errno("cannot open", p);
-        return false;
-    }
-    int rc = ::fsync(fd);
-    ::close(fd);
-    if (rc != 0 && error) *error = Errno("cannot sync", p);
-    return rc == 0;
-}
 }  // namespace
 
 fs::path PersistentDataPath() {
     auto& s = S();
     std::lock_guard lock(s.mutex);
-    if (s.dataPath.empty()) {
-        const char* xdg = std::getenv("XDG_DATA_HOME");
-        const char* home = std::getenv("HOME");
-        fs::path base =
-            xdg && *xdg ? fs::path(xdg) : fs::path(home ? home : "/tmp") / ".local/share";
-        s.dataPath = base / s.appId;
-    }
-    std::error_code ec;
-    fs::create_directories(s.dataPath, ec);
+    if (s.dataPath.empty()) s.dataPath = Files().DefaultDataFolder(s.appId);
+    Files().CreateFolder(s.dataPath);
     return s.dataPath;
 }
 
@@ -157,8 +135,13 @@ bool OpenURL(std::string_view url) {
     auto& s = S();
     s.lastUrl = std::string(url);
     if (!s.openUrls) return true;
-    // No shell: the address is one argument of xdg-open.
     std::string arg(url);
+#ifdef __EMSCRIPTEN__
+    // A new tab, which gets no handle on the game's page.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, arg.c_str());
+    return true;
+#else
+    // No shell: the address is one argument of xdg-open.
     char* argv[] = {const_cast<char*>("xdg-open"), arg.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
@@ -166,6 +149,7 @@ bool OpenURL(std::string_view url) {
         return false;
     }
     return true;
+#endif
 }
 
 const std::string& LastOpenedURL() {
@@ -175,24 +159,22 @@ void SetOpenUrlEnabled(bool enabled) {
     S().openUrls = enabled;
 }
 
+FileSystem& Files() {
+    auto& s = S();
+    if (!s.files) s.files = std::make_unique<PosixFileSystem>();
+    return *s.files;
+}
+
+void InstallFileSystem(std::unique_ptr<FileSystem> files) {
+    S().files = std::move(files);
+}
+
 std::optional<std::string> ReadFile(const fs::path& file, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = Errno("cannot read", file);
-        return std::nullopt;
-    }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) {
-        if (error) *error = "read error in " + file.string();
-        return std::nullopt;
-    }
-    return ss.str();
+    return Files().Read(file, error);
 }
 
 bool FileExists(const fs::path& file) {
-    std::error_code ec;
-    return fs::is_regular_file(file, ec);
+    return Files().Exists(file);
 }
 
 void SetWriteFault(WriteStep failAfter) {
@@ -208,62 +190,11 @@ bool RenameFile(const fs::path& from, const fs::path& to, std::string* error) {
         if (error) *error = "fault injected";
         return false;
     }
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (ec && error) *error = ec.message();
-    return !ec;
+    return Files().Rename(from, to, error);
 }
 
 bool WriteFileAtomic(const fs::path& file, std::string_view data, std::string* error, bool shared) {
-    const WriteStep fault = S().fault;
-    const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    fs::path tmp = file;
-    tmp += ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, shared ? 0644 : 0600);
-    if (fd < 0) {
-        if (error) *error = Errno("cannot create", tmp);
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < data.size()) {
-        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (error) *error = Errno("cannot write", tmp);
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (fault == WriteStep::AfterTempWrite) {
-        ::close(fd);
-        if (error) *error = "fault injected";
-        return false;
-    }
-    if (::fsync(fd) != 0) {
-        if (error) *error = Errno("cannot sync", tmp);
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    ::close(fd);
-    if (fault == WriteStep::AfterTempSync) {
-        if (error) *error = "fault injected";
-        return false;
-    }
-    if (::rename(tmp.c_str(), file.c_str()) != 0) {
-        if (error) *error = Errno("cannot replace", file);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (fault == WriteStep::AfterRename) {
-        if (error) *error = "fault injected";
-        return false;
-    }
-    return SyncPath(dir, true, error);
+    return Files().WriteAtomic(file, data, shared, S().fault, error);
 }
 
 }  // namespace Tolq::Engine::Platform

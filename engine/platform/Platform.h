@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/math/Math.h"
+#include "engine/platform/FileSystem.h"
 
 namespace Tolq::Engine::Platform {
 
@@ -49,9 +50,10 @@ bool OpenURL(std::string_view url);
 const std::string& LastOpenedURL();
 void SetOpenUrlEnabled(bool enabled);
 
-// Whole-file I/O. WriteFileAtomic writes a temporary file in the same folder, flushes and syncs
-// it, renames it over the target and syncs the folder, so a crash leaves the old or the new file.
-// Files are private to the user unless shared is set (pictures, which the umask then limits).
+// Whole-file I/O through the installed FileSystem (engine/platform/FileSystem.h). WriteFileAtomic
+// writes a temporary file in the same folder, flushes and syncs it, renames it over the target and
+// syncs the folder, so a crash leaves the old or the new file. Files are private to the user unless
+// shared is set (pictures, which the umask then limits).
 std::optional<std::string> ReadFile(const std::filesystem::path& file,
                                     std::string* error = nullptr);
 bool WriteFileAtomic(const std::filesystem::path& file, std::string_view data,
@@ -61,8 +63,6 @@ bool FileExists(const std::filesystem::path& file);
 bool RenameFile(const std::filesystem::path& from, const std::filesystem::path& to,
                 std::string* error = nullptr);
 
-// Fault injection for tests of the atomic write: the write stops after the given step.
-enum class WriteStep { None, AfterTempWrite, AfterTempSync, AfterRename };
 void SetWriteFault(WriteStep failAfter);
 // Fault injection for tests: RenameFile refuses, as for a file the system will not rename.
 void SetRenameFault(bool refuse);

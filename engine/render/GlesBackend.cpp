@@ -2,7 +2,6 @@
 // passes, image effects and screenshots all read from a picture of our own; the frame is copied
 // to the window's framebuffer at the end.
 #include <GLES3/gl3.h>
-#include <SDL.h>
 
 #include <cstring>
 #include <unordered_map>
@@ -10,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Profile.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Shader.h"
 
@@ -46,11 +46,15 @@ GLuint Compile(GLenum type, const std::string& src, const std::string& name, std
     return s;
 }
 
+// Without a current context GL calls do nothing and queries answer nothing.
+bool ContextCurrent() {
+    return glGetString(GL_VERSION) != nullptr;
+}
+
 class GlesBackend final : public RenderBackend {
 public:
-    bool Init(SDL_Window* window, int w, int h, std::string* error) {
-        window_ = window;
-        if (!SDL_GL_GetCurrentContext()) {
+    bool Init(int w, int h, std::string* error) {
+        if (!ContextCurrent()) {
             if (error) *error = "no GL ES context is current";
             return false;
         }
@@ -87,7 +91,7 @@ public:
     }
 
     ~GlesBackend() override {
-        if (!SDL_GL_GetCurrentContext()) return;
+        if (!ContextCurrent()) return;
         for (auto& [k, p] : programs_)
             if (p.id) glDeleteProgram(p.id);
         FreeTargets();
@@ -100,6 +104,13 @@ public:
     }
 
     bool IsNull() const override { return false; }
+
+    void ClearScreen(Color c) override {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, w_, h_);
+        glClearColor(c.r, c.g, c.b, c.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     std::uint32_t serial() const override { return serial_; }
 
     void Resize(int w, int h) override {
@@ -424,7 +435,6 @@ private:
 
     static inline std::uint32_t nextSerial_ = 1;
     std::uint32_t serial_ = nextSerial_++;
-    SDL_Window* window_ = nullptr;
     int w_ = 0, h_ = 0;
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, quadVao_ = 0, quadVbo_ = 0, grabTex_ = 0;
     Target frame_, effect_[2];
@@ -438,10 +448,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<RenderBackend> MakeGlesBackend(SDL_Window* window, int w, int h,
-                                               std::string* error) {
+std::unique_ptr<RenderBackend> MakeGlesBackend(int w, int h, std::string* error) {
     auto b = std::make_unique<GlesBackend>();
-    if (!b->Init(window, w, h, error)) return nullptr;
+    if (!b->Init(w, h, error)) return nullptr;
     return b;
 }
 

@@ -1,5 +1,6 @@
 // The null backend: draws nothing. The front end keeps the draw list; this only plays the part
 // of the render targets so image effects run exactly as they would on the GPU.
+#include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 
 namespace Tolq::Engine {
@@ -9,6 +10,7 @@ class NullBackend final : public RenderBackend {
 public:
     NullBackend(int w, int h) { Resize(w, h); }
     bool IsNull() const override { return true; }
+    void ClearScreen(Color) override {}
     void Resize(int w, int h) override {
         for (int i = 0; i < 2; ++i) {
             targets_[i].width_ = w;

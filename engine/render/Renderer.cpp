@@ -11,12 +11,9 @@
 #include "engine/render/ImageEffect.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderBackend.h"
 
 namespace Tolq::Engine {
-
-std::unique_ptr<RenderBackend> MakeNullBackend(int w, int h);
-std::unique_ptr<RenderBackend> MakeGlesBackend(SDL_Window* window, int w, int h,
-                                               std::string* error);
 
 // ---- collector ----
 
@@ -324,10 +321,10 @@ void Renderer::InitNull(int width, int height) {
     JoinFrame();
 }
 
-bool Renderer::InitGles(SDL_Window* window, int width, int height, std::string* error) {
+bool Renderer::InitGles(int width, int height, std::string* error) {
     auto& s = S();
     Platform::SetScreen(width, height);
-    auto b = MakeGlesBackend(window, width, height, error);
+    auto b = MakeGlesBackend(width, height, error);
     if (!b) return false;
     s.backend = std::move(b);
     JoinFrame();
@@ -347,6 +344,10 @@ bool Renderer::Active() {
 }
 bool Renderer::IsNull() {
     return S().backend && S().backend->IsNull();
+}
+
+void Renderer::ClearScreen(Color color) {
+    if (S().backend) S().backend->ClearScreen(color);
 }
 
 void Renderer::Resize(int width, int height) {

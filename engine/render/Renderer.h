@@ -1,7 +1,8 @@
 #pragma once
 // The renderer: collects what every camera sees, sorts and batches it, and hands it to a
-// backend: GLES3 (a window or SDL's offscreen driver) or the null backend, which draws nothing
-// and keeps the draw list for tests. It joins the frame in FramePhase::Render.
+// backend (engine/render/RenderBackend.h): GLES3 on the GL ES 3 / WebGL 2 context the window
+// made current, or the null backend, which draws nothing and keeps the draw list for tests. It
+// joins the frame in FramePhase::Render.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,8 +10,6 @@
 
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture2D.h"
-
-struct SDL_Window;
 
 namespace Tolq::Engine {
 
@@ -40,15 +39,19 @@ struct DrawList {
 
 class Renderer {
 public:
-    // Uses the GL ES 3 context current on window (the app creates both). False with a message
-    // when the context lacks what the renderer needs.
-    static bool InitGles(SDL_Window* window, int width, int height, std::string* error = nullptr);
+    // Uses the GL ES 3 context current on this thread (the window backend made it). False with
+    // a message when there is none or it lacks what the renderer needs.
+    static bool InitGles(int width, int height, std::string* error = nullptr);
     static void InitNull(int width, int height);
     static void Shutdown();
     static bool Active();
     static bool IsNull();
     // The drawable size changed.
     static void Resize(int width, int height);
+
+    // Clears the whole screen to the colour behind every camera, before the frame is drawn (the
+    // app calls it once a frame, so parts no camera covers show no stale picture).
+    static void ClearScreen(Color color);
 
     // Draws one frame now (the Render phase calls this; tests and benchmarks may too).
     static void RenderFrame();
@@ -70,31 +73,6 @@ public:
     // Full-screen pass of an image effect (Graphics::Blit).
     static void Blit(const RenderTexture& src, const RenderTexture& dst, const Material* material,
                      int pass);
-};
-
-// The backend interface (GLES3 and null).
-class RenderBackend {
-public:
-    virtual ~RenderBackend() = default;
-    virtual bool IsNull() const = 0;
-    virtual void Resize(int w, int h) = 0;
-    virtual void BeginFrame(const FrameData& frame) = 0;
-    // Binds the pass's target (an offscreen picture when the camera has image effects) and clears.
-    virtual void BeginPass(const FrameData& frame, const CameraPass& pass) = 0;
-    virtual void DrawBatch(const FrameData& frame, const CameraPass& pass, const Batch& batch) = 0;
-    // Image effects: the pass's picture, and a free target to write the next step into.
-    virtual RenderTexture& EffectSource() = 0;
-    virtual RenderTexture& EffectTarget() = 0;
-    virtual void SwapEffectTargets() = 0;
-    virtual void Blit(const RenderTexture& src, const RenderTexture& dst,
-                      const Material* material) = 0;
-    // Puts the pass's picture (after its effects) on the frame.
-    virtual void EndPass(const FrameData& frame, const CameraPass& pass) = 0;
-    virtual void EndFrame(const FrameData& frame) = 0;
-    virtual std::shared_ptr<Texture2D> ReadFrame(std::string* error) = 0;
-    virtual void ReleaseTexture(std::uint32_t handle) = 0;
-    // Textures uploaded by an earlier backend carry another serial and are uploaded again.
-    virtual std::uint32_t serial() const { return 0; }
 };
 
 }  // namespace Tolq::Engine

@@ -56,7 +56,7 @@ protected:
         if (!gl_) GTEST_SKIP() << "no GL ES 3 context: " << SDL_GetError();
         SortingLayer::SetLayers({"Default", "TQUILayer"});
         std::string err;
-        ASSERT_TRUE(Renderer::InitGles(window_, kW, kH, &err)) << err;
+        ASSERT_TRUE(Renderer::InitGles(kW, kH, &err)) << err;
         GameObject* cam = GameObject::Create("Main Camera");
         cam->SetTag("MainCamera");
         cam->transform()->SetPosition({0, 0, -10});

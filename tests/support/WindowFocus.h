@@ -1,8 +1,6 @@
 #pragma once
-// The window gains or loses focus as the app passes it on: the engine loop hears it first, then
-// input (which cancels touches and lets go of held buttons on a loss).
-#include <SDL.h>
-
+// The window gains or loses focus as a window backend passes it on: the engine loop hears it
+// first, then input (which cancels touches and lets go of held buttons on a loss).
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 
@@ -10,10 +8,7 @@ namespace TolqTest {
 
 inline void WindowFocus(bool focused) {
     Tolq::Engine::EngineLoop::Get().NotifyFocus(focused);
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-    Tolq::Engine::Input::HandleSdlEvent(e);
+    if (!focused) Tolq::Engine::Input::ReleaseAll();
 }
 
 }  // namespace TolqTest

@@ -5,9 +5,10 @@ the page wrote must survive a reload (a second visit starts at the welcome scree
 
   browser_test.py --bundle build/web/web [--bless --game build/release/app/tolq-game]
 
-The page is served on 127.0.0.1 only. Tolerance: the browser rasterises with SwiftShader and the
-desktop with Mesa, so a pixel may differ a little; at most 1% of the pixels may differ by more
-than 24 levels in a channel, and the mean difference must stay under 4 levels. --bless remakes
+The page is served on 127.0.0.1 only. Tolerance, as for the desktop's own golden pictures: the
+browser rasterises with SwiftShader and the desktop with Mesa, so a pixel may differ by a few
+levels; at most 1 pixel in 500 may differ by more than 8 levels in a channel, and the mean
+difference must stay under 1 level (measured: no pixel over 4 levels, mean 0.08). --bless remakes
 the golden from the desktop game playing the same script.
 """
 import argparse
@@ -28,9 +29,9 @@ GOLDEN = os.path.join(HERE, "golden", "first_run.png")
 SIZE = (720, 1280)
 LANG = "zh-CN"
 TIMEOUT = 300
-MAX_OFF_SHARE = 0.01
-OFF_LEVELS = 24
-MAX_MEAN = 4.0
+MAX_OFF_SHARE = 1 / 500
+OFF_LEVELS = 8
+MAX_MEAN = 1.0
 
 
 def read_png(path):

@@ -8,8 +8,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SdlAudioDevice.h"
-#include "engine/audio/SdlMixer.h"
+#include "engine/audio/sdl/SdlAudioDevice.h"
+#include "engine/audio/sdl/SdlMixer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "support/EngineFixture.h"

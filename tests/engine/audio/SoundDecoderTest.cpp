@@ -69,9 +69,15 @@ TEST(SoundDecoderTest, WaveEncodingsBecomeSixteenBitPcm) {
     const Case cases[] = {
         {"8-bit", 1, 8, std::string{'\x00', '\xc0'}, {-32768, 16384}},
         {"16-bit", 1, 16, std::string{'\x00', '\x80', '\x00', '\x40'}, {-32768, 16384}},
-        {"24-bit", 1, 24, std::string{'\x11', '\x00', '\x80', '\x22', '\x00', '\x40'},
+        {"24-bit",
+         1,
+         24,
+         std::string{'\x11', '\x00', '\x80', '\x22', '\x00', '\x40'},
          {-32768, 16384}},
-        {"32-bit", 1, 32, std::string{'\0', '\0', '\x00', '\x80', '\0', '\0', '\x00', '\x40'},
+        {"32-bit",
+         1,
+         32,
+         std::string{'\0', '\0', '\x00', '\x80', '\0', '\0', '\x00', '\x40'},
          {-32768, 16384}},
         {"float", 3, 32, f32(-2.0f, 0.5f), {-32767, 16384}},  // out of range clamps
     };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/Input.h"
+#include "engine/input/sdl/SdlInput.h"
 #include "engine/platform/Platform.h"
 #include "support/EngineFixture.h"
 
@@ -167,27 +168,27 @@ SDL_Event Finger(Uint32 type, SDL_TouchID device, SDL_FingerID finger, float x, 
 
 TEST_F(InputTest, PlatformEventsArriveInScreenPixelsAndSynthesisedOnesAreDropped) {
     // A touch made from the mouse, and mouse events made from a touch, are never seen.
-    Input::HandleSdlEvent(Finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 1, 0.5f, 0.5f));
+    SdlInput::Translate(Finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 1, 0.5f, 0.5f));
     SDL_Event fake{};
     fake.type = SDL_MOUSEBUTTONDOWN;
     fake.button.which = SDL_TOUCH_MOUSEID;
     fake.button.button = SDL_BUTTON_LEFT;
-    Input::HandleSdlEvent(fake);
+    SdlInput::Translate(fake);
     Frames(1);
     EXPECT_EQ(Input::touchCount(), 0);
     EXPECT_FALSE(Input::GetMouseButton(0));
 
     // Finger coordinates are fractions of the window from its top-left corner.
-    Input::HandleSdlEvent(Finger(SDL_FINGERDOWN, 7, 1234567, 0.25f, 0.75f));
-    Input::HandleSdlEvent(Finger(SDL_FINGERDOWN, 7, 99, 0.5f, 0.5f));
+    SdlInput::Translate(Finger(SDL_FINGERDOWN, 7, 1234567, 0.25f, 0.75f));
+    SdlInput::Translate(Finger(SDL_FINGERDOWN, 7, 99, 0.5f, 0.5f));
     Frames(1);
     ASSERT_EQ(Input::touchCount(), 2);
     EXPECT_EQ(Input::GetTouch(0).fingerId, 0);  // platform finger ids become small numbers
     EXPECT_EQ(Input::GetTouch(1).fingerId, 1);
     EXPECT_EQ(Input::GetTouch(0).position, Vector2(160, 240));
-    Input::HandleSdlEvent(Finger(SDL_FINGERUP, 7, 1234567, 0.25f, 0.75f));
+    SdlInput::Translate(Finger(SDL_FINGERUP, 7, 1234567, 0.25f, 0.75f));
     Frames(2);
-    Input::HandleSdlEvent(Finger(SDL_FINGERDOWN, 7, 555, 0.1f, 0.1f));
+    SdlInput::Translate(Finger(SDL_FINGERDOWN, 7, 555, 0.1f, 0.1f));
     Frames(1);
     ASSERT_EQ(Input::touchCount(), 2);
     EXPECT_EQ(Input::GetTouch(1).fingerId, 0);  // the freed id comes back
@@ -199,11 +200,11 @@ TEST_F(InputTest, PlatformEventsArriveInScreenPixelsAndSynthesisedOnesAreDropped
     click.button.button = SDL_BUTTON_LEFT;
     click.button.x = 10;
     click.button.y = 0;
-    Input::HandleSdlEvent(click);
+    SdlInput::Translate(click);
     SDL_Event back{};
     back.type = SDL_KEYDOWN;
     back.key.keysym.sym = SDLK_AC_BACK;
-    Input::HandleSdlEvent(back);
+    SdlInput::Translate(back);
     Frames(1);
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_EQ(Input::mousePosition(), Vector2(10, 959));
@@ -213,7 +214,7 @@ TEST_F(InputTest, PlatformEventsArriveInScreenPixelsAndSynthesisedOnesAreDropped
     SDL_Event lost{};
     lost.type = SDL_WINDOWEVENT;
     lost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    Input::HandleSdlEvent(lost);
+    SdlInput::Translate(lost);
     Frames(1);
     EXPECT_EQ(Phase(0), TouchPhase::Canceled);
     EXPECT_TRUE(Input::GetMouseButtonUp(0));

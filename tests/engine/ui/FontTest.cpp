@@ -36,7 +36,8 @@ TEST(FontTest, GlyphsSitOnTheBaselineWithWholePixelMetrics) {
         int ink = 0;
         const Texture2D& atlas = *font->texture();
         for (int yy = 0; yy < cjk.h; ++yy)
-            for (int xx = 0; xx < cjk.w; ++xx) ink += atlas.GetPixel(cjk.x + xx, cjk.y + yy).a > 128;
+            for (int xx = 0; xx < cjk.w; ++xx)
+                ink += atlas.GetPixel(cjk.x + xx, cjk.y + yy).a > 128;
         EXPECT_GT(ink, cjk.w * cjk.h / 10);
     }
     const Glyph& space = font->GetGlyph(20, U' ');

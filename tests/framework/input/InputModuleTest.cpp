@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "FrameworkInputSupport.h"
+#include "engine/input/sdl/SdlInput.h"
 #include "framework/input/TQEventTriggerListener.h"
 
 using namespace Tolq;
@@ -195,7 +196,7 @@ TEST_F(InputModuleTest, NoTapIsDeliveredTwice) {
         e.tfinger.fingerId = 11;
         e.tfinger.x = at.x / 640.0f;
         e.tfinger.y = 1.0f - at.y / 960.0f;
-        Input::HandleSdlEvent(e);
+        SdlInput::Translate(e);
     };
     auto mouse = [&](Uint32 type) {
         SDL_Event e{};
@@ -204,7 +205,7 @@ TEST_F(InputModuleTest, NoTapIsDeliveredTwice) {
         e.button.button = SDL_BUTTON_LEFT;
         e.button.x = static_cast<int>(at.x);
         e.button.y = static_cast<int>(960 - at.y);
-        Input::HandleSdlEvent(e);
+        SdlInput::Translate(e);
     };
     finger(SDL_FINGERDOWN);
     mouse(SDL_MOUSEBUTTONDOWN);

@@ -1,6 +1,5 @@
 // The thirteen panel prefabs through the UI events, on the real UI canvas. With TOLQ_UI_SHOTS set
 // to a folder, PanelShots draws each panel headless and writes <folder>/<panel>.png.
-#include <SDL.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/input/EventData.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
@@ -302,19 +302,16 @@ TEST_F(PanelsTest, PanelShots) {
     const char* dir = std::getenv("TOLQ_UI_SHOTS");
     if (!dir) GTEST_SKIP() << "set TOLQ_UI_SHOTS to a folder to draw the panels";
     fs::create_directories(dir);
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     const auto screen = Platform::Screen();
-    SDL_Window* window = SDL_CreateWindow("panels", 0, 0, screen.width, screen.height,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_TRUE(window) << SDL_GetError();
-    SDL_GLContext gl = SDL_GL_CreateContext(window);
-    ASSERT_TRUE(gl) << SDL_GetError();
+    SdlWindow window;
+    WindowConfig config;
+    config.width = screen.width;
+    config.height = screen.height;
+    config.headless = true;
     std::string err;
-    ASSERT_TRUE(Renderer::InitGles(window, screen.width, screen.height, &err)) << err;
+    ASSERT_TRUE(window.Open(config, &err)) << err;
+    ASSERT_TRUE(window.Info().gpu) << err;
+    ASSERT_TRUE(Renderer::InitGles(screen.width, screen.height, &err)) << err;
     for (const PanelCase& c : Cases()) {
         if (c.id != EXUIConfig::GameUI) Publish(TQUIEvent::UIShow, EXUIConfig::GameUI);
         c.check(*this);
@@ -325,9 +322,7 @@ TEST_F(PanelsTest, PanelShots) {
         Frames(1);
     }
     Renderer::Shutdown();
-    SDL_GL_DeleteContext(gl);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
+    window.Close();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/audio/SdlMixer.h"
+#include "engine/audio/sdl/SdlMixer.h"
 
 #include <SDL_mixer.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/SdlAudioDevice.h"
 #include "engine/audio/SoundDecoder.h"
+#include "engine/audio/sdl/SdlAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -78,6 +78,12 @@ Mix_Chunk* ChunkOf(const AudioClip& clip, std::string& error) {
     clip.SetBackendData(std::move(data));
     return chunk;
 }
+std::unique_ptr<AudioMixer> CreatePlatformMixer() {
+    return SdlMixer::Create();
+}
+// The desktop's output; shared libraries run this registrar at load.
+[[maybe_unused]] const bool kRegistered =
+    (AudioMixer::SetPlatformMixer(&CreatePlatformMixer), true);
 }  // namespace
 
 // The streamed clip now playing: decoded piece by piece on the audio thread, resampled to the

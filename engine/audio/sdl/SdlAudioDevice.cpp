@@ -1,4 +1,4 @@
-#include "engine/audio/SdlAudioDevice.h"
+#include "engine/audio/sdl/SdlAudioDevice.h"
 #include "engine/core/Profile.h"
 
 #include <SDL.h>
