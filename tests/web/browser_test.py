@@ -181,6 +181,9 @@ def main():
     ap.add_argument("--game", default=os.path.join(ROOT, "build", "release", "app", "tolq-game"))
     ap.add_argument("--keep", help="keep the pictures and logs in this folder")
     a = ap.parse_args()
+    # Stopped from outside (a time limit, Ctrl-C): the browser and the server still go.
+    for sig in (signal.SIGTERM, signal.SIGINT):
+        signal.signal(sig, lambda *_: sys.exit(130))
     work = a.keep or tempfile.mkdtemp(prefix="tolq-web-test-")
     os.makedirs(work, exist_ok=True)
     if a.bless:
