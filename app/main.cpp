@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -20,12 +21,22 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/input/web/WebInput.h"
+#include "engine/platform/web/IdbFileSystem.h"
+#include "engine/platform/web/WebWindow.h"
+#else
 #include "engine/input/sdl/SdlInput.h"
+#endif
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/ProjectFile.h"
+#ifndef __EMSCRIPTEN__
 #include "engine/platform/sdl/SdlClock.h"
 #include "engine/platform/sdl/SdlWindow.h"
+#endif
 #include "engine/render/Renderer.h"
 #include "framework/core/TQEventManager.h"
 #include "framework/ui/TQUIMananger.h"
@@ -74,6 +85,10 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
                      o.scene.c_str(), Joined(SceneManager::SceneNames()).c_str());
         return 2;
     }
+#ifdef __EMSCRIPTEN__
+    // The player's files live in the browser's storage (the page mounts and loads it).
+    Platform::InstallFileSystem(std::make_unique<IdbFileSystem>());
+#endif
     if (!o.dataDir.empty()) Platform::SetPersistentDataPath(o.dataDir);
     if (!o.lang.empty()) Platform::SetSystemLanguage(o.lang);
     for (auto& [key, value] : o.settings) Platform::SetBuildSetting(key, value);
@@ -87,8 +102,13 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
     config.height = o.screenH;
     config.headless = o.headless;
     config.fitDesktop = !o.screenSet;
+#ifdef __EMSCRIPTEN__
+    WebWindow window;
+    WebInput::Attach();
+#else
     SdlWindow window;
     SdlInput::Attach();
+#endif
     std::string werr;
     const double windowStart = Profile::Seconds();
     const bool opened = window.Open(config, &werr);
@@ -129,7 +149,11 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
             rcBeforeLoop = 2;
         }
 
+#ifdef __EMSCRIPTEN__
+    const WebClock clock;
+#else
     const SdlClock clock;
+#endif
     double last = clock.Now();
     // A window presents with vsync where it can, else at most at the display rate; headless
     // runs step as fast as they can.
@@ -211,7 +235,14 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        return Run(*options, argv[0], script ? &*script : nullptr, stats);
+        const int rc = Run(*options, argv[0], script ? &*script : nullptr, stats);
+#ifdef __EMSCRIPTEN__
+        // The page learns the exit code (its onExit), even though main returned after yielding
+        // to the browser every frame.
+        std::fprintf(stderr, "tolq-game: exit code %d\n", rc);
+        emscripten_force_exit(rc);
+#endif
+        return rc;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tolq-game: %s\n", e.what());
         return 1;

@@ -1,12 +1,14 @@
 # Shared build rules for every Tolq target.
 set(TOLQ_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
 
-if(TOLQ_SANITIZE)
+if(TOLQ_SANITIZE AND NOT EMSCRIPTEN)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
 # Debian's linker keeps every listed shared library; say so explicitly so registrars always load.
-add_link_options(-Wl,--no-as-needed)
+if(NOT EMSCRIPTEN)
+  add_link_options(-Wl,--no-as-needed)
+endif()
 
 # tolq_library(<target> [DEPS ...] [LOADS ...]): one shared library from every .cpp below the
 # current folder. DEPS are the libraries whose headers it includes (tools/deps checks that they
@@ -16,7 +18,17 @@ add_link_options(-Wl,--no-as-needed)
 function(tolq_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;LOADS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_library(${name} SHARED ${srcs})
+  # Platform backends: web/ folders build only for the browser; Sdl*.cpp files and sdl/ folders
+  # only for the desktop.
+  set(kind SHARED)
+  if(EMSCRIPTEN)
+    list(FILTER srcs EXCLUDE REGEX "/(sdl/[^/]*|Sdl[^/]*)\\.cpp$")
+    set(kind STATIC)  # linked whole into the page (app/web/WebApp.cmake)
+    set_property(GLOBAL APPEND PROPERTY TOLQ_WEB_LIBS ${name})
+  else()
+    list(FILTER srcs EXCLUDE REGEX "/web/[^/]*\\.cpp$")
+  endif()
+  add_library(${name} ${kind} ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TOLQ_WARNINGS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})

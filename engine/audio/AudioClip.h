@@ -1,7 +1,9 @@
 #pragma once
-// Sound clips: an .ogg or .wav resource decoded once, through SDL2_mixer, into the output
-// device's sample format and kept in memory for the run (resources are cached). Long clips
-// (files over kStreamBytes, the music) are not decoded up front: they stream while they play, so
+// Sound clips: an .ogg or .wav resource decoded once (SoundDecoder: stb_vorbis or the WAVE
+// reader, the same on every platform) into 16-bit samples at the file's rate and kept in memory
+// for the run (resources are cached); each mixer keeps its own converted copy with the clip
+// (backend data, made on the first play). Long clips (files over kStreamBytes, the music)
+// are not decoded up front: only their headers are read, and they decode while they play, so
 // loading them costs no frame time; only one streamed clip plays at a time. A clip is an
 // Object, so state-machine object variables and message arguments can carry one; holders that
 // need to keep it alive take shared_from_this().
@@ -11,13 +13,17 @@
 #include <string>
 #include <string_view>
 
+#include "engine/audio/SoundDecoder.h"
 #include "engine/core/Object.h"
 #include "engine/core/Variant.h"
 
-struct Mix_Chunk;
-struct _Mix_Music;
-
 namespace Tolq::Engine {
+
+// What a mixer keeps with a clip: its copy in the output's format, its buffer handle.
+class AudioClipBackendData {
+public:
+    virtual ~AudioClipBackendData() = default;
+};
 
 class AudioClip final : public Object, public std::enable_shared_from_this<AudioClip> {
 public:
@@ -43,23 +49,31 @@ public:
     const std::string& ResourcePath() const { return path_; }
     // Seconds, from the decoded sample count.
     float length() const { return length_; }
+    // The file's rate and channels.
     int frequency() const { return frequency_; }
     int channels() const { return channels_; }
-    // Sample frames of the decoded data.
+    // Sample frames of the sound.
     std::int64_t samples() const { return frames_; }
 
-    // Backend data: the decoded chunk, in the device's format; or, for a streamed clip, the
-    // open stream.
-    Mix_Chunk* chunk() const { return chunk_; }
-    _Mix_Music* music() const { return music_; }
-    bool streamed() const { return music_ != nullptr; }
+    // The decoded sound; empty for a streamed clip, whose file (SoundStream) the mixer opens
+    // when it plays.
+    const PcmSound& pcm() const { return pcm_; }
+    bool streamed() const { return streamed_; }
+    const std::filesystem::path& file() const { return file_; }
+    // The installed mixer's data for this clip (nullptr until it made some).
+    AudioClipBackendData* backendData() const { return backend_.get(); }
+    void SetBackendData(std::unique_ptr<AudioClipBackendData> data) const {
+        backend_ = std::move(data);
+    }
 
 private:
     AudioClip() = default;
 
     std::string name_, path_;
-    Mix_Chunk* chunk_ = nullptr;
-    _Mix_Music* music_ = nullptr;
+    std::filesystem::path file_;
+    PcmSound pcm_;
+    mutable std::unique_ptr<AudioClipBackendData> backend_;
+    bool streamed_ = false;
     float length_ = 0;
     int frequency_ = 0, channels_ = 0;
     std::int64_t frames_ = 0;

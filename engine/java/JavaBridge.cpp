@@ -1,11 +1,11 @@
 #include "engine/java/JavaBridge.h"
 
-#include <charconv>
 #include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/Platform.h"
 
@@ -41,6 +41,7 @@ GameObject* rootNamed(std::string_view name) {
         if (go && go->name() == name) return go;
     return nullptr;
 }
+
 }  // namespace
 
 std::string Value::AsString() const {
@@ -63,16 +64,10 @@ std::string Value::ToString() const {
             return std::to_string(std::get<std::int32_t>(v_));
         case Kind::Long:
             return std::to_string(std::get<std::int64_t>(v_));
-        case Kind::Float: {
-            char buf[32];
-            auto r = std::to_chars(buf, buf + sizeof buf, std::get<float>(v_));
-            return std::string(buf, r.ptr);
-        }
-        case Kind::Double: {
-            char buf[32];
-            auto r = std::to_chars(buf, buf + sizeof buf, std::get<double>(v_));
-            return std::string(buf, r.ptr);
-        }
+        case Kind::Float:
+            return ShortestText(std::get<float>(v_));
+        case Kind::Double:
+            return ShortestText(std::get<double>(v_));
         case Kind::String:
             return "\"" + std::get<std::string>(v_) + "\"";
         case Kind::Object:

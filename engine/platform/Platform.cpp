@@ -1,5 +1,9 @@
 #include "engine/platform/Platform.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -131,8 +135,13 @@ bool OpenURL(std::string_view url) {
     auto& s = S();
     s.lastUrl = std::string(url);
     if (!s.openUrls) return true;
-    // No shell: the address is one argument of xdg-open.
     std::string arg(url);
+#ifdef __EMSCRIPTEN__
+    // A new tab, which gets no handle on the game's page.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, arg.c_str());
+    return true;
+#else
+    // No shell: the address is one argument of xdg-open.
     char* argv[] = {const_cast<char*>("xdg-open"), arg.data(), nullptr};
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
@@ -140,6 +149,7 @@ bool OpenURL(std::string_view url) {
         return false;
     }
     return true;
+#endif
 }
 
 const std::string& LastOpenedURL() {

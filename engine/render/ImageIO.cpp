@@ -1,7 +1,10 @@
 #include "engine/render/ImageIO.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <climits>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
@@ -10,32 +13,9 @@
 namespace Tolq::Engine::ImageIO {
 
 namespace {
-// An SDL stream that appends to a string.
-SDL_RWops* StringWriter(std::string* out) {
-    SDL_RWops* rw = SDL_AllocRW();
-    if (!rw) return nullptr;
-    rw->type = SDL_RWOPS_UNKNOWN;
-    rw->hidden.unknown.data1 = out;
-    rw->size = [](SDL_RWops* c) -> Sint64 {
-        return static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size());
-    };
-    rw->seek = [](SDL_RWops* c, Sint64, int whence) -> Sint64 {
-        // Encoders only ask where they are; writes always append.
-        return whence == RW_SEEK_CUR || whence == RW_SEEK_END
-                   ? static_cast<Sint64>(static_cast<std::string*>(c->hidden.unknown.data1)->size())
-                   : -1;
-    };
-    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
-    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
-        static_cast<std::string*>(c->hidden.unknown.data1)
-            ->append(static_cast<const char*>(p), size * n);
-        return n;
-    };
-    rw->close = [](SDL_RWops* c) -> int {
-        SDL_FreeRW(c);
-        return 0;
-    };
-    return rw;
+void Append(void* context, void* data, int size) {
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<std::size_t>(size));
 }
 
 template <class Encode>
@@ -45,14 +25,8 @@ std::string EncodeWith(const Texture2D& tex, std::string* error, const char* wha
         if (error) *error = std::string(what) + ": the picture is empty";
         return out;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(tex.Data()),
-                                                        tex.width(), tex.height(), 32,
-                                                        tex.width() * 4, SDL_PIXELFORMAT_ABGR8888);
-    SDL_RWops* rw = s ? StringWriter(&out) : nullptr;
-    const bool ok = rw && encode(s, rw) == 0;
-    if (s) SDL_FreeSurface(s);
-    if (!ok) {
-        if (error) *error = std::string(what) + ": " + IMG_GetError();
+    if (!encode(&out)) {
+        if (error) *error = std::string(what) + ": the encoder failed";
         out.clear();
     }
     return out;
@@ -75,15 +49,39 @@ bool Save(const std::string& bytes, const std::string& path, std::string* error,
 }
 }  // namespace
 
+bool Decode(const std::string& bytes, int& width, int& height, std::vector<std::uint8_t>& rgba,
+            std::string* error) {
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        if (error) *error = bytes.empty() ? "the file is empty" : "the file is too large";
+        return false;
+    }
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                              static_cast<int>(bytes.size()), &w, &h, &channels, STBI_rgb_alpha);
+    if (!pixels) {
+        if (error) *error = stbi_failure_reason() ? stbi_failure_reason() : "unknown format";
+        return false;
+    }
+    width = w;
+    height = h;
+    rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(pixels);
+    return true;
+}
+
 std::string EncodePNG(const Texture2D& tex, std::string* error) {
-    return EncodeWith(tex, error, "PNG",
-                      [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SavePNG_RW(s, rw, 1); });
+    return EncodeWith(tex, error, "PNG", [&tex](std::string* out) {
+        return stbi_write_png_to_func(Append, out, tex.width(), tex.height(), 4, tex.Data(),
+                                      tex.width() * 4) != 0;
+    });
 }
 
 std::string EncodeJPG(const Texture2D& tex, int quality, std::string* error) {
     quality = quality < 1 ? 1 : (quality > 100 ? 100 : quality);
-    return EncodeWith(tex, error, "JPEG", [quality](SDL_Surface* s, SDL_RWops* rw) {
-        return IMG_SaveJPG_RW(s, rw, 1, quality);
+    return EncodeWith(tex, error, "JPEG", [&tex, quality](std::string* out) {
+        return stbi_write_jpg_to_func(Append, out, tex.width(), tex.height(), 4, tex.Data(),
+                                      quality) != 0;
     });
 }
 

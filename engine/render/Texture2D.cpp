@@ -1,13 +1,11 @@
 #include "engine/render/Texture2D.h"
 #include "engine/core/Profile.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstring>
 #include <stdexcept>
 
 #include "engine/core/Resources.h"
+#include "engine/render/ImageIO.h"
 #include "engine/render/Renderer.h"
 
 namespace Tolq::Engine {
@@ -24,22 +22,15 @@ Texture2D::~Texture2D() {
 
 std::shared_ptr<Texture2D> Texture2D::Decode(const std::string& bytes, const std::string& what) {
     Profile::Scope profile("textures");
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* raw = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!raw) throw std::runtime_error(what + ": not a readable picture (" + IMG_GetError() + ")");
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);  // RGBA bytes
-    SDL_FreeSurface(raw);
-    if (!s)
-        throw std::runtime_error(what + ": cannot convert the picture (" + SDL_GetError() + ")");
-    auto tex = std::make_shared<Texture2D>(s->w, s->h);
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(
-            tex->pixels_.data() + static_cast<std::size_t>(y) * s->w * 4,
-            static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch,
-            static_cast<std::size_t>(s->w) * 4);
-    SDL_UnlockSurface(s);
-    SDL_FreeSurface(s);
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    std::string error;
+    if (!ImageIO::Decode(bytes, w, h, rgba, &error))
+        throw std::runtime_error(what + ": not a readable picture (" + error + ")");
+    auto tex = std::make_shared<Texture2D>(0, 0);
+    tex->width_ = w;
+    tex->height_ = h;
+    tex->pixels_ = std::move(rgba);
     return tex;
 }
 

@@ -1,10 +1,13 @@
 #include "engine/ui/Font.h"
 
-#include <SDL.h>
-#include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
+#include <stb_truetype.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -23,19 +26,12 @@ std::string& ConfiguredPath() {
     return p;
 }
 
-void EnsureTtf() {
-    static bool ok = [] {
-        if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
-        return true;
-    }();
-    (void)ok;
-}
-
 // Asked of the fontconfig library once per run: the answer does not change while the game runs,
 // and a lookup costs milliseconds (it read the whole font cache on every panel's first text).
 const std::string& FontconfigMatch() {
     static const std::string file = [] {
         std::string out;
+#ifndef __EMSCRIPTEN__
         FcConfig* config = FcInitLoadConfigAndFonts();
         if (!config) return out;
         FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("WenQuanYi Micro Hei"));
@@ -52,6 +48,7 @@ const std::string& FontconfigMatch() {
             FcPatternDestroy(pattern);
         }
         FcConfigDestroy(config);
+#endif
         return out;
     }();
     return file;
@@ -87,8 +84,7 @@ std::shared_ptr<Font> Font::Default() {
         if (!std::filesystem::exists(file, ec))
             throw std::runtime_error("no font file at " + file +
                                      " (install fonts-wqy-microhei or set TOLQ_FONT)");
-        font = std::make_shared<Font>("", file);
-        font->SizeHandle(16);  // fail here, not in the middle of a frame, if the file is unusable
+        font = std::make_shared<Font>("", file);  // throws here, not mid-frame, if unusable
         loadedFrom = file;
     }
     return font;
@@ -96,9 +92,7 @@ std::shared_ptr<Font> Font::Default() {
 
 std::shared_ptr<Font> Font::LoadFromFile(const std::string& path,
                                          const std::filesystem::path& file) {
-    auto f = std::make_shared<Font>(path, file);
-    f->SizeHandle(16);
-    return f;
+    return std::make_shared<Font>(path, file);
 }
 
 std::shared_ptr<Font> Font::LoadResource(const std::string& path) {
@@ -106,32 +100,46 @@ std::shared_ptr<Font> Font::LoadResource(const std::string& path) {
     return Resources::Load<Font>(path);
 }
 
+struct Font::Face {
+    std::vector<unsigned char> bytes;
+    stbtt_fontinfo info{};
+    int ascent = 0, descent = 0, lineGap = 0;  // font units
+};
+
 Font::Font(std::string resourcePath, std::filesystem::path file)
     : path_(std::move(resourcePath)),
       file_(std::move(file)),
-      atlas_(std::make_shared<Texture2D>(kAtlasWidth, 256, "GlyphAtlas")) {}
-
-Font::~Font() {
-    for (auto& [s, f] : sizes_)
-        if (f) TTF_CloseFont(f);
+      face_(std::make_unique<Face>()),
+      atlas_(std::make_shared<Texture2D>(kAtlasWidth, 256, "GlyphAtlas")) {
+    std::ifstream in(file_, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot open font " + file_.string() + ": no such file");
+    face_->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // A collection (.ttc) holds several faces; the first is the regular one.
+    const int offset = stbtt_GetFontOffsetForIndex(face_->bytes.data(), 0);
+    if (face_->bytes.size() < 12 || offset < 0 ||
+        !stbtt_InitFont(&face_->info, face_->bytes.data(), offset))
+        throw std::runtime_error("cannot open font " + file_.string() +
+                                 ": not a TrueType or OpenType font");
+    stbtt_GetFontVMetrics(&face_->info, &face_->ascent, &face_->descent, &face_->lineGap);
 }
 
-TTF_Font* Font::SizeHandle(int size) {
-    auto it = sizes_.find(size);
-    if (it != sizes_.end()) return it->second;
-    EnsureTtf();
-    TTF_Font* f = TTF_OpenFont(file_.string().c_str(), size);
-    if (!f) throw std::runtime_error("cannot open font " + file_.string() + ": " + TTF_GetError());
-    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    sizes_.emplace(size, f);
-    return f;
+Font::~Font() = default;
+
+float Font::Scale(int size) const {
+    // `size` is the em in pixels, as a 72-dpi point size would be.
+    return stbtt_ScaleForMappingEmToPixels(&face_->info, static_cast<float>(size));
 }
 
 float Font::Ascent(int size) {
-    return static_cast<float>(TTF_FontAscent(SizeHandle(size)));
+    return std::ceil(static_cast<float>(face_->ascent) * Scale(size));
 }
 float Font::LineHeight(int size) {
-    return static_cast<float>(TTF_FontLineSkip(SizeHandle(size)));
+    return std::ceil(static_cast<float>(face_->ascent - face_->descent + face_->lineGap) *
+                     Scale(size));
+}
+
+bool Font::HasGlyph(char32_t cp) const {
+    return stbtt_FindGlyphIndex(&face_->info, static_cast<int>(cp)) != 0;
 }
 
 bool Font::Pack(int w, int h, int& x, int& y) {
@@ -155,62 +163,42 @@ bool Font::Pack(int w, int h, int& x, int& y) {
 const Glyph& Font::GetGlyph(int size, char32_t cp) {
     const std::uint64_t key = (static_cast<std::uint64_t>(size) << 32) | cp;
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
-    TTF_Font* f = SizeHandle(size);
+    const stbtt_fontinfo& info = face_->info;
+    const float scale = Scale(size);
+    const int index = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
     Glyph g;
-    int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-    if (TTF_GlyphMetrics32(f, cp, &minx, &maxx, &miny, &maxy, &adv) == 0)
-        g.advance = static_cast<float>(adv);
-    SDL_Surface* s =
-        cp > 32 ? TTF_RenderGlyph32_Blended(f, cp, SDL_Color{255, 255, 255, 255}) : nullptr;
-    if (s) {
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
+    // Whole-pixel advances keep every glyph on the pixel grid, so strokes stay sharp.
+    g.advance = std::round(static_cast<float>(advance) * scale);
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (cp > 32) stbtt_GetGlyphBitmapBox(&info, index, scale, scale, &x0, &y0, &x1, &y1);
+    const int w = x1 - x0, h = y1 - y0;
+    if (w > 0 && h > 0) {
         ++g_rasterized;
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
-        if (rgba) {
-            SDL_LockSurface(rgba);
-            // Crop to the inked part.
-            int x0 = rgba->w, y0 = rgba->h, x1 = -1, y1 = -1;
-            auto alpha = [&](int x, int y) {
-                const auto* row = static_cast<const std::uint32_t*>(rgba->pixels) +
-                                  static_cast<std::size_t>(y) * (rgba->pitch / 4);
-                return static_cast<std::uint8_t>(row[x] >> 24);
-            };
-            for (int y = 0; y < rgba->h; ++y)
-                for (int x = 0; x < rgba->w; ++x)
-                    if (alpha(x, y)) {
-                        x0 = std::min(x0, x), x1 = std::max(x1, x);
-                        y0 = std::min(y0, y), y1 = std::max(y1, y);
-                    }
-            if (x1 >= 0) {
-                const int w = x1 - x0 + 1, h = y1 - y0 + 1;
-                int ax = 0, ay = 0;
-                if (!Pack(w, h, ax, ay)) {
-                    // Full: start over; every text rebuilds against the new atlas.
-                    glyphs_.clear();
-                    atlas_ = std::make_shared<Texture2D>(kAtlasWidth, 256, "GlyphAtlas");
-                    penX_ = penY_ = 1;
-                    rowH_ = 0;
-                    ++atlasVersion_;
-                    Pack(w, h, ax, ay);
-                }
-                for (int y = 0; y < h; ++y)
-                    for (int x = 0; x < w; ++x) {
-                        std::uint8_t* p =
-                            atlas_->Data() +
-                            (static_cast<std::size_t>(ay + y) * kAtlasWidth + ax + x) * 4;
-                        p[0] = p[1] = p[2] = 255;
-                        p[3] = alpha(x0 + x, y0 + y);
-                    }
-                atlas_->MarkChanged();
-                g.x = ax, g.y = ay, g.w = w, g.h = h;
-                // The rendered cell starts at the pen (shifted right by a negative minx) with its
-                // top at the font's ascent.
-                g.left = x0 + std::min(minx, 0);
-                g.top = TTF_FontAscent(f) - y0;
-            }
-            SDL_UnlockSurface(rgba);
-            SDL_FreeSurface(rgba);
+        coverage_.assign(static_cast<std::size_t>(w) * h, 0);
+        stbtt_MakeGlyphBitmap(&info, coverage_.data(), w, h, w, scale, scale, index);
+        int ax = 0, ay = 0;
+        if (!Pack(w, h, ax, ay)) {
+            // Full: start over; every text rebuilds against the new atlas.
+            glyphs_.clear();
+            atlas_ = std::make_shared<Texture2D>(kAtlasWidth, 256, "GlyphAtlas");
+            penX_ = penY_ = 1;
+            rowH_ = 0;
+            ++atlasVersion_;
+            Pack(w, h, ax, ay);
         }
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                std::uint8_t* p =
+                    atlas_->Data() + (static_cast<std::size_t>(ay + y) * kAtlasWidth + ax + x) * 4;
+                p[0] = p[1] = p[2] = 255;
+                p[3] = coverage_[static_cast<std::size_t>(y) * w + x];
+            }
+        atlas_->MarkChanged();
+        g.x = ax, g.y = ay, g.w = w, g.h = h;
+        g.left = x0;
+        g.top = -y0;  // the box's y runs down from the baseline
     }
     return glyphs_.emplace(key, g).first->second;
 }

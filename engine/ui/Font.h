@@ -1,8 +1,10 @@
 #pragma once
 // Fonts and their glyph atlas. Glyphs are rasterised once per (pixel size, code point) with
-// SDL2_ttf into one growing atlas picture per font, and cached for the run. The default font is
+// stb_truetype (the same rasteriser on the desktop and in the browser, so text looks the same)
+// into one growing atlas picture per font, and cached for the run. The default font is
 // WenQuanYi Micro Hei, which covers Chinese and Latin: a configured path wins (SetDefaultFontPath
-// or $TOLQ_FONT), else fontconfig's answer, else the Debian path.
+// or $TOLQ_FONT), else fontconfig's answer (desktop), else the Debian path (the web bundle
+// carries the file there).
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -10,10 +12,9 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/math/Math.h"
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace Tolq::Engine {
 
@@ -49,8 +50,10 @@ public:
     const std::string& ResourcePath() const { return path_; }
     const std::filesystem::path& file() const { return file_; }
 
-    // The glyph of a code point at a pixel size, rasterised on first use.
+    // The glyph of a code point at a pixel size, rasterised on first use. A code point the font
+    // lacks draws the font's missing-glyph box.
     const Glyph& GetGlyph(int size, char32_t cp);
+    bool HasGlyph(char32_t cp) const;
     float Ascent(int size);
     float LineHeight(int size);
     const std::shared_ptr<Texture2D>& texture() const { return atlas_; }
@@ -58,12 +61,15 @@ public:
     std::uint32_t atlasVersion() const { return atlasVersion_; }
 
 private:
-    TTF_Font* SizeHandle(int size);
+    struct Face;
+    // Pixels per font unit for an em of `size` pixels.
+    float Scale(int size) const;
     bool Pack(int w, int h, int& x, int& y);
 
     std::string path_;
     std::filesystem::path file_;
-    std::unordered_map<int, TTF_Font*> sizes_;
+    std::unique_ptr<Face> face_;
+    std::vector<std::uint8_t> coverage_;  // one glyph's picture while it is rasterised
     std::unordered_map<std::uint64_t, Glyph> glyphs_;
     std::shared_ptr<Texture2D> atlas_;
     int penX_ = 1, penY_ = 1, rowH_ = 0;

@@ -1,6 +1,5 @@
 #include "sdk/desktop/DesktopPlugin.h"
 
-#include <charconv>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -8,6 +7,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/ThreadPool.h"
 #include "sdk/desktop/DesktopOverlay.h"
@@ -33,8 +33,7 @@ float settingOr(const char* key, float fallback) {
     const std::string s = Engine::Platform::BuildSetting(key);
     if (s.empty()) return fallback;
     float v = fallback;
-    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (r.ec != std::errc()) {
+    if (!ParseNumber(s, v)) {
         Log::Warning(Cat("desktop plug-in: setting ", key, " is not a number: ", s));
         return fallback;
     }
@@ -327,7 +326,7 @@ public:
         if (c == "java.lang.Double") {
             auto d = std::make_shared<DoubleObject>();
             const std::string s = arg(args, 0);
-            std::from_chars(s.data(), s.data() + s.size(), d->value);
+            ParseNumber(s, d->value);
             return d;
         }
         throw Java::JavaError(Cat("desktop plug-in: cannot make a ", c));

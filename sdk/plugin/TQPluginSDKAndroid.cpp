@@ -1,8 +1,7 @@
 #include "sdk/plugin/TQPluginSDKAndroid.h"
 
-#include <charconv>
-
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 
 namespace Tolq {
 
@@ -74,9 +73,7 @@ void TQAnalysisPluginAndroid::CustomEvent(const std::string& eventID,
                 default:
                     break;
             }
-            char buf[32];
-            auto r = std::to_chars(buf, buf + sizeof buf, d);
-            boxed = Java::Value(doubleClass.New({std::string(buf, r.ptr)}).GetHandle());
+            boxed = Java::Value(doubleClass.New({ShortestText(d)}).GetHandle());
         }
         Java::Value args[] = {key, boxed};
         map.CallWithSignature("put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;",

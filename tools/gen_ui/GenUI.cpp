@@ -1,8 +1,6 @@
 // Draws the UI pictures of the game (panels, buttons, icons) from signed distance fields and packs
 // them into one atlas: <out>/ui.png and <out>/ui.atlas.json with 9-slice borders.
 //   tolq_gen_ui assets/Resources/Img/UI
-#include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +9,9 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "engine/render/ImageIO.h"
+#include "engine/render/Texture2D.h"
 
 namespace {
 
@@ -498,12 +499,11 @@ void writeAtlas(std::vector<Entry>& entries, const std::string& outDir) {
     }
     const int height = (y + shelf + pad + 3) / 4 * 4;
 
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_memset(s->pixels, 0, static_cast<size_t>(s->pitch * height));
+    Tolq::Engine::Texture2D sheet(width, height, "ui");
     auto put = [&](int px, int py, const Col& c) {
         if (px < 0 || py < 0 || px >= width || py >= height) return;
-        auto* row = static_cast<Uint8*>(s->pixels) + py * s->pitch + px * 4;
-        auto q = [](float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255)); };
+        std::uint8_t* row = sheet.Data() + (static_cast<size_t>(py) * width + px) * 4;
+        auto q = [](float v) { return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255)); };
         row[0] = q(c.r);
         row[1] = q(c.g);
         row[2] = q(c.b);
@@ -532,11 +532,11 @@ void writeAtlas(std::vector<Entry>& entries, const std::string& outDir) {
     }
     json += "  }\n}\n";
     const std::string png = outDir + "/ui.png";
-    if (IMG_SavePNG(s, png.c_str()) != 0) {
-        std::fprintf(stderr, "gen_ui: cannot write %s: %s\n", png.c_str(), IMG_GetError());
+    std::string error;
+    if (!Tolq::Engine::ImageIO::SavePNG(sheet, png, &error)) {
+        std::fprintf(stderr, "gen_ui: cannot write %s: %s\n", png.c_str(), error.c_str());
         std::exit(1);
     }
-    SDL_FreeSurface(s);
     std::ofstream(outDir + "/ui.atlas.json") << json;
     std::printf("gen_ui: %zu pictures in %s (%dx%d)\n", entries.size(), png.c_str(), width, height);
 }

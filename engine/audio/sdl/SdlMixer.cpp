@@ -3,9 +3,14 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstring>
+#include <mutex>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundDecoder.h"
 #include "engine/audio/sdl/SdlAudioDevice.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -23,6 +28,56 @@ constexpr std::uint32_t TokenOf(VoiceId v) {
 int MixVolume(float v) {
     return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
+constexpr int kStreamPieceFrames = 2048;
+
+// A clip's samples in the device's format (rate, channels, sample format), as one SDL2_mixer
+// chunk; made on the clip's first play, freed with the clip (which halts its channels).
+class SdlChunk final : public AudioClipBackendData {
+public:
+    ~SdlChunk() override {
+        if (chunk) Mix_FreeChunk(chunk);
+    }
+    std::vector<std::uint8_t> bytes;  // the chunk's samples (a quick-loaded chunk owns none)
+    Mix_Chunk* chunk = nullptr;
+};
+
+Mix_Chunk* ChunkOf(const AudioClip& clip, std::string& error) {
+    if (auto* made = dynamic_cast<SdlChunk*>(clip.backendData())) return made->chunk;
+    const PcmSound& pcm = clip.pcm();
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(pcm.channels), pcm.frequency,
+                          format, static_cast<Uint8>(channels), frequency) < 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    const std::size_t bytes = pcm.samples.size() * sizeof(std::int16_t);
+    const std::size_t mult = static_cast<std::size_t>(std::max(cvt.len_mult, 1));
+    if (bytes == 0 || bytes > static_cast<std::size_t>(INT32_MAX) / mult) {
+        error = bytes ? "the sound is too long" : "the sound is empty";
+        return nullptr;
+    }
+    auto data = std::make_unique<SdlChunk>();
+    data->bytes.resize(bytes * mult);
+    std::memcpy(data->bytes.data(), pcm.samples.data(), bytes);
+    cvt.len = static_cast<int>(bytes);
+    cvt.buf = data->bytes.data();
+    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    data->bytes.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+    data->chunk = Mix_QuickLoad_RAW(data->bytes.data(), static_cast<Uint32>(data->bytes.size()));
+    if (!data->chunk) {
+        error = Mix_GetError();
+        return nullptr;
+    }
+    Mix_Chunk* chunk = data->chunk;
+    clip.SetBackendData(std::move(data));
+    return chunk;
+}
 std::unique_ptr<AudioMixer> CreatePlatformMixer() {
     return SdlMixer::Create();
 }
@@ -31,21 +86,77 @@ std::unique_ptr<AudioMixer> CreatePlatformMixer() {
     (AudioMixer::SetPlatformMixer(&CreatePlatformMixer), true);
 }  // namespace
 
+// The streamed clip now playing: decoded piece by piece on the audio thread, resampled to the
+// device's format, mixed under the channels at its volume.
+struct SdlMixer::MusicStream {
+    std::mutex lock;
+    std::unique_ptr<SoundStream> source;
+    SDL_AudioStream* convert = nullptr;
+    bool loop = false, paused = false, done = true;
+    int volume = MIX_MAX_VOLUME;
+    Uint16 format = AUDIO_S16SYS;
+    std::vector<std::int16_t> piece;
+    std::vector<Uint8> mixed;
+
+    ~MusicStream() { Close(); }
+    void Close() {
+        if (convert) SDL_FreeAudioStream(convert);
+        convert = nullptr;
+        source.reset();
+        done = true;
+    }
+    // Fills out (already silence) from the stream; runs on the audio thread.
+    static void Hook(void* self, Uint8* out, int len) {
+        auto& m = *static_cast<MusicStream*>(self);
+        std::lock_guard<std::mutex> hold(m.lock);
+        if (!m.source || m.paused || m.done || len <= 0) return;
+        if (m.mixed.size() < static_cast<std::size_t>(len)) return;  // sized when it started
+        int got = 0;
+        bool rewound = false, flushed = false;
+        while (got < len) {
+            const int n = SDL_AudioStreamGet(m.convert, m.mixed.data() + got, len - got);
+            if (n < 0) break;
+            got += n;
+            if (n > 0) continue;
+            const int frames = flushed ? 0 : m.source->Read(m.piece.data(), kStreamPieceFrames);
+            if (frames > 0) {
+                rewound = false;
+                SDL_AudioStreamPut(
+                    m.convert, m.piece.data(),
+                    frames * m.source->Channels() * static_cast<int>(sizeof(std::int16_t)));
+            } else if (m.loop && !rewound && !flushed) {
+                m.source->Rewind();
+                rewound = true;  // an empty stream must not spin here
+            } else if (!flushed) {
+                SDL_AudioStreamFlush(m.convert);  // the resampler's last samples
+                flushed = true;
+            } else {
+                m.done = true;
+                break;
+            }
+        }
+        SDL_MixAudioFormat(out, m.mixed.data(), m.format, static_cast<Uint32>(got), m.volume);
+    }
+};
+
 std::unique_ptr<SdlMixer> SdlMixer::Create() {
     if (!SdlAudioDevice::Open()) return nullptr;
     return std::unique_ptr<SdlMixer>(new SdlMixer());
 }
 
-SdlMixer::SdlMixer() {
+SdlMixer::SdlMixer() : stream_(std::make_unique<MusicStream>()) {
     channels_.resize(kInitialChannels);
     Mix_AllocateChannels(kInitialChannels);
+    int frequency = 0, channels = 0;
+    Mix_QuerySpec(&frequency, &stream_->format, &channels);
+    Mix_HookMusic(&MusicStream::Hook, stream_.get());
     Log::Info(Cat("Audio: SDL2_mixer on '", SdlAudioDevice::Driver(), "', ",
                   SdlAudioDevice::Frequency(), " Hz, ", SdlAudioDevice::Channels(), " channels"));
 }
 
 SdlMixer::~SdlMixer() {
     Mix_HaltChannel(-1);
-    Mix_HaltMusic();
+    Mix_HookMusic(nullptr, nullptr);  // waits for a running hook
 }
 
 double SdlMixer::Elapsed(const Channel& c) const {
@@ -64,7 +175,13 @@ const SdlMixer::Channel* SdlMixer::Find(VoiceId voice, bool* isMusic) const {
 }
 
 bool SdlMixer::Sounding(const Channel& c, bool isMusic, int channel) const {
-    const bool mixing = isMusic ? Mix_PlayingMusic() != 0 : Mix_Playing(channel) != 0;
+    bool mixing = false;
+    if (isMusic) {
+        std::lock_guard<std::mutex> hold(stream_->lock);
+        mixing = !stream_->done;
+    } else {
+        mixing = Mix_Playing(channel) != 0;
+    }
     return mixing || (!c.loop && Elapsed(c) < c.length);
 }
 
@@ -72,11 +189,37 @@ VoiceId SdlMixer::PlayMusic(const AudioClip& clip, bool loop, float volume) {
     if (music_.token != 0 && Sounding(music_, true, -1))
         Log::Warning(Cat("Audio: '", clip.ResourcePath(),
                          "' streams in place of the stream already playing"));
-    Mix_VolumeMusic(MixVolume(volume));
-    if (Mix_PlayMusic(clip.music(), loop ? -1 : 1) < 0) {
-        Log::Warning(Cat("Audio: cannot play '", clip.ResourcePath(), "': ", Mix_GetError()));
+    std::string error;
+    auto source = SoundStream::Open(clip.file(), &error);
+    SDL_AudioStream* convert = nullptr;
+    if (source) {
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&frequency, &format, &channels);
+        convert = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(source->Channels()),
+                                     source->Frequency(), format, static_cast<Uint8>(channels),
+                                     frequency);
+        if (!convert) error = SDL_GetError();
+    }
+    if (!source || !convert) {
+        Log::Warning(Cat("Audio: cannot play '", clip.ResourcePath(), "': ", error));
+        std::lock_guard<std::mutex> hold(stream_->lock);
+        stream_->Close();
         music_.token = 0;
         return 0;
+    }
+    {
+        std::lock_guard<std::mutex> hold(stream_->lock);
+        stream_->Close();
+        stream_->piece.resize(static_cast<std::size_t>(kStreamPieceFrames) * source->Channels());
+        // The hook never allocates: its buffer holds the largest request the device makes.
+        stream_->mixed.resize(64 * 1024);
+        stream_->source = std::move(source);
+        stream_->convert = convert;
+        stream_->loop = loop;
+        stream_->paused = false;
+        stream_->done = false;
+        stream_->volume = MixVolume(volume);
     }
     music_.token = nextToken_++;
     if (nextToken_ == 0) nextToken_ = 1;
@@ -96,7 +239,12 @@ bool SdlMixer::Busy(int i) const {
 VoiceId SdlMixer::Play(const AudioClip& clip, bool loop, float volume) {
     if (clip.length() <= 0) return 0;
     if (clip.streamed()) return PlayMusic(clip, loop, volume);
-    if (!clip.chunk()) return 0;
+    std::string error;
+    Mix_Chunk* chunk = ChunkOf(clip, error);
+    if (!chunk) {
+        Log::Warning(Cat("Audio: cannot play '", clip.ResourcePath(), "': ", error));
+        return 0;
+    }
     int free = -1;
     for (int i = 0; i < static_cast<int>(channels_.size()) && free < 0; ++i)
         if (!Busy(i)) free = i;
@@ -106,7 +254,7 @@ VoiceId SdlMixer::Play(const AudioClip& clip, bool loop, float volume) {
         Mix_AllocateChannels(static_cast<int>(channels_.size()));
     }
     Mix_Volume(free, MixVolume(volume));
-    if (Mix_PlayChannel(free, clip.chunk(), loop ? -1 : 0) < 0) {
+    if (Mix_PlayChannel(free, chunk, loop ? -1 : 0) < 0) {
         Log::Warning(Cat("Audio: cannot play '", clip.ResourcePath(), "': ", Mix_GetError()));
         channels_[static_cast<std::size_t>(free)].token = 0;
         return 0;
@@ -124,10 +272,12 @@ VoiceId SdlMixer::Play(const AudioClip& clip, bool loop, float volume) {
 void SdlMixer::Stop(VoiceId voice) {
     bool music = false;
     if (Channel* c = Find(voice, &music)) {
-        if (music)
-            Mix_HaltMusic();
-        else
+        if (music) {
+            std::lock_guard<std::mutex> hold(stream_->lock);
+            stream_->Close();
+        } else {
             Mix_HaltChannel(ChannelOf(voice));
+        }
         c->token = 0;
     }
 }
@@ -137,28 +287,28 @@ void SdlMixer::SetPaused(VoiceId voice, bool paused) {
     Channel* c = Find(voice, &music);
     if (!c || c->paused == paused) return;
     const double now = Time::realtimeSinceStartup();
-    if (paused) {
-        if (music)
-            Mix_PauseMusic();
-        else
-            Mix_Pause(ChannelOf(voice));
-        c->pausedAt = now;
+    if (music) {
+        std::lock_guard<std::mutex> hold(stream_->lock);
+        stream_->paused = paused;
+    } else if (paused) {
+        Mix_Pause(ChannelOf(voice));
     } else {
-        if (music)
-            Mix_ResumeMusic();
-        else
-            Mix_Resume(ChannelOf(voice));
-        c->startedAt += now - c->pausedAt;
+        Mix_Resume(ChannelOf(voice));
     }
+    if (paused)
+        c->pausedAt = now;
+    else
+        c->startedAt += now - c->pausedAt;
     c->paused = paused;
 }
 
 void SdlMixer::SetVolume(VoiceId voice, float volume) {
     bool music = false;
     if (!Find(voice, &music)) return;
-    if (music)
-        Mix_VolumeMusic(MixVolume(volume));
-    else
+    if (music) {
+        std::lock_guard<std::mutex> hold(stream_->lock);
+        stream_->volume = MixVolume(volume);
+    } else
         Mix_Volume(ChannelOf(voice), MixVolume(volume));
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 // The real output: one SDL2_mixer channel per voice (streamed clips play on the one music
-// stream, a voice of its own; a second streamed voice replaces the first). Channels grow when all
+// stream, a voice of its own, decoded by SoundStream in SDL2_mixer's music hook; a second
+// streamed voice replaces the first). Channels grow when all
 // are busy. A voice
 // counts as playing until the mixer has played its last sample and, for a one-shot, at least the
 // clip's length of real time has passed, so a sound never reads as finished early because the
 // device mixes a buffer ahead.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/audio/AudioMixer.h"
@@ -46,8 +48,10 @@ private:
     bool Busy(int channel) const;
     double Elapsed(const Channel& c) const;
 
+    struct MusicStream;
     std::vector<Channel> channels_;
     Channel music_;
+    std::unique_ptr<MusicStream> stream_;  // shared with the audio thread
     std::uint32_t nextToken_ = 1;
 };
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/core/NumberText.h"
 #include "engine/ui/Text.h"
 
 namespace Game {
@@ -14,9 +15,7 @@ namespace {
 // Fixed notation: the shortest digits that read back as the same double, never an exponent
 // (100000 minutes stay "100000").
 std::string shortest(double v) {
-    char buf[400];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v + 0.0, std::chars_format::fixed);
-    return ec == std::errc() ? std::string(buf, end) : std::string();
+    return Tolq::ShortestFixedText(v);
 }
 
 std::string twoDigits(std::string s) {

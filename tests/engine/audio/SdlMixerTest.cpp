@@ -75,7 +75,7 @@ TEST_F(SdlMixerTest, LongClipsStreamOnOneMusicVoice) {
     auto music = AudioClip::LoadResource("BGM");  // over the streaming size
     ASSERT_TRUE(music);
     EXPECT_TRUE(music->streamed());
-    EXPECT_FALSE(music->chunk()) << "nothing decoded up front";
+    EXPECT_TRUE(music->pcm().samples.empty()) << "nothing decoded up front";
     EXPECT_GT(music->length(), 1.0f);
     EXPECT_FALSE(AudioClip::LoadResource("Audio/pickup")->streamed());
 
