@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/sdl/SdlAudioDevice.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -29,7 +30,14 @@ std::unique_ptr<AudioMixer> CreatePlatformMixer() {
 // The desktop's output; shared libraries run this registrar at load.
 [[maybe_unused]] const bool kRegistered =
     (AudioMixer::SetPlatformMixer(&CreatePlatformMixer), true);
+
+// At exit the mixer goes first (its voices stop), then the device.
+void CloseOutput() {
+    AudioMixer::Install(nullptr);
+    SdlAudioDevice::Close();
+}
 }  // namespace
+TOLQ_SUBSYSTEM("Audio device", nullptr, nullptr, &CloseOutput);
 
 std::unique_ptr<SdlMixer> SdlMixer::Create() {
     if (!SdlAudioDevice::Open()) return nullptr;
