@@ -194,6 +194,9 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
                 Tolq::TQEventManager::SP()->ExecuteEvent("TQUIShow", {Tolq::Variant(id)});
     }
     loop.NotifyQuit();
+    // The last frame is read back while the renderer lives; Shutdown ends it with the rest of
+    // the engine, before the window takes its context away.
+    if (!o.screenshot.empty() && !Renderer::SaveScreenshot(o.screenshot)) rc = 1;
     loop.Shutdown();
     if (!o.stats.empty()) {
         std::string serr;
@@ -202,8 +205,6 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
             rc = rc ? rc : 1;
         }
     }
-    if (!o.screenshot.empty() && !Renderer::SaveScreenshot(o.screenshot)) rc = 1;
-    Renderer::Shutdown();
     window.Close();
     return rc;
 }

@@ -20,7 +20,7 @@ using namespace Tolq::Engine;
 namespace {
 
 void Fresh() {
-    EngineLoop::Get().ResetForTests();
+    EngineLoop::Get().Reset();
     Tolq::Log::SetEcho(false);
     static bool rooted = false;
     if (!rooted) {
@@ -141,7 +141,7 @@ void Run(benchmark::State& state, void (*build)(int)) {
     for (int i = 0; i < 120; ++i) EngineLoop::Get().Frame(1.0f / 60.0f);
     for (auto _ : state) EngineLoop::Get().Frame(1.0f / 60.0f);
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    EngineLoop::Get().ResetForTests();
+    EngineLoop::Get().Reset();
 }
 
 void BM_Frame_StateMachines(benchmark::State& s) {
@@ -182,7 +182,7 @@ void BM_Event_StateMachine(benchmark::State& state) {
         }
     }
     benchmark::DoNotOptimize(sm->FindVariable("n")->Int());
-    EngineLoop::Get().ResetForTests();
+    EngineLoop::Get().Reset();
 }
 BENCHMARK(BM_Event_StateMachine);
 

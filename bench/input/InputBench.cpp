@@ -37,8 +37,7 @@ using namespace Tolq::Engine;
 namespace {
 
 Camera* Reset() {
-    EngineLoop::Get().ResetForTests();
-    Input::ResetForTests();
+    EngineLoop::Get().Reset();
     Log::SetEcho(false);
     Platform::SetScreen(720, 1280);
     GameObject* cam = GameObject::Create("Main Camera");
@@ -76,7 +75,7 @@ void BM_RayIntersection_500Colliders(benchmark::State& state) {
         benchmark::DoNotOptimize(n);
     }
     state.counters["hits"] = n;
-    EngineLoop::Get().ResetForTests();
+    EngineLoop::Get().Reset();
 }
 BENCHMARK(BM_RayIntersection_500Colliders)->Arg(500)->Arg(5);
 
@@ -92,7 +91,7 @@ void BM_RayIntersection_500Colliders_NoShapeCache(benchmark::State& state) {
         root->transform()->SetLocalPosition({nudge, 0, 0});
         benchmark::DoNotOptimize(Physics2D::GetRayIntersection(ray, hits));
     }
-    EngineLoop::Get().ResetForTests();
+    EngineLoop::Get().Reset();
 }
 BENCHMARK(BM_RayIntersection_500Colliders_NoShapeCache)->Arg(500)->Arg(5);
 
@@ -138,7 +137,7 @@ void BM_TQ2DRaycaster_500Colliders(benchmark::State& state) {
         benchmark::DoNotOptimize(results.data());
     }
     state.counters["hits"] = static_cast<double>(results.size());
-    EngineLoop::Get().ResetForTests();
+    EngineLoop::Get().Reset();
 }
 BENCHMARK(BM_TQ2DRaycaster_500Colliders);
 
@@ -189,8 +188,7 @@ void BM_InputModuleFrame_5Touches_300Graphics(benchmark::State& state) {
         es->Tick();
     }
     Renderer::Shutdown();
-    EngineLoop::Get().ResetForTests();
-    Input::ResetForTests();
+    EngineLoop::Get().Reset();
 }
 BENCHMARK(BM_InputModuleFrame_5Touches_300Graphics<TQInputModule>);
 BENCHMARK(BM_InputModuleFrame_5Touches_300Graphics<StandaloneInputModule>);
@@ -214,8 +212,7 @@ void BM_InputModuleFrame_Mouse_300Graphics(benchmark::State& state) {
     }
     state.SetLabel(moving ? "moving" : "resting");
     Renderer::Shutdown();
-    EngineLoop::Get().ResetForTests();
-    Input::ResetForTests();
+    EngineLoop::Get().Reset();
 }
 BENCHMARK(BM_InputModuleFrame_Mouse_300Graphics<TQInputModule>)->Arg(1)->Arg(0);
 

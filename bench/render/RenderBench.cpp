@@ -37,7 +37,7 @@ RectTransform* Ui(const std::string& name, GameObject* parent, Vector2 pos, Vect
 }
 
 Scene Build(bool oneTexturePerSprite) {
-    EngineLoop::Get().ResetForTests();
+    EngineLoop::Get().Reset();
     Tolq::Log::SetEcho(false);
     SortingLayer::SetLayers({"Default", "TQUILayer"});
     Renderer::InitNull(720, 1280);

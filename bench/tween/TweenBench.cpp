@@ -30,7 +30,7 @@ constexpr int kTweens = 200;
 constexpr float kDt = 1.0f / 60.0f;
 
 std::vector<Transform*> Objects(int n) {
-    EngineLoop::Get().ResetForTests();
+    EngineLoop::Get().Reset();
     Tweens::KillAll();
     Tolq::Log::SetEcho(false);
     std::vector<Transform*> out;

@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <mutex>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -13,9 +14,13 @@
 namespace Tolq::Engine {
 
 namespace {
-std::vector<StartupHook>& Hooks() {
-    static std::vector<StartupHook> hooks;
-    return hooks;
+std::vector<Subsystem>& Subsystems() {
+    static std::vector<Subsystem> list;
+    return list;
+}
+std::vector<StartupHook>& Services() {
+    static std::vector<StartupHook> list;
+    return list;
 }
 
 template <class F>
@@ -40,8 +45,25 @@ EngineLoop& EngineLoop::Get() {
     return loop;
 }
 
+void EngineLoop::RegisterSubsystem(const Subsystem& subsystem) {
+    Subsystems().push_back(subsystem);
+}
+
 void EngineLoop::RegisterStartupHook(StartupHook hook) {
-    Hooks().push_back(hook);
+    RegisterSubsystem({"startup hook", hook, nullptr, nullptr});
+}
+
+void EngineLoop::OwnService(StartupHook destroy) {
+    // Services may be made on worker threads (tables loaded in the background).
+    static std::mutex lock;
+    std::lock_guard guard(lock);
+    Services().push_back(destroy);
+}
+
+std::vector<const char*> EngineLoop::SubsystemNames() {
+    std::vector<const char*> names;
+    for (const Subsystem& s : Subsystems()) names.push_back(s.name);
+    return names;
 }
 
 void EngineLoop::AddPhase(FramePhase phase, Delegate<void()> hook) {
@@ -59,7 +81,9 @@ bool EngineLoop::Startup(const std::string& firstScene) {
     started_ = true;
     updatables_.reserve(1024);
     startQueue_.reserve(256);
-    for (StartupHook h : Hooks()) h();
+    // By index: a start-up hook may load a library that registers more.
+    for (std::size_t i = 0; i < Subsystems().size(); ++i)
+        if (StartupHook h = Subsystems()[i].startup) h();
     return firstScene.empty() || SceneManager::LoadSceneImmediate(firstScene);
 }
 
@@ -170,16 +194,35 @@ void EngineLoop::NotifyQuit() {
     });
 }
 
-void EngineLoop::Shutdown() {
-    SceneManager::ResetForTests();
+void EngineLoop::TearDown(StartupHook Subsystem::*hook) {
+    SceneManager::UnloadAll();
     ComponentLifecycle::ClearPending();
     RoutineRunner::Reset();
+    // Services (tables, save keys) are the process's: they go at exit, or one by one through
+    // ResetSP. A service's destructor may reach for another one, which then comes back: until
+    // none is left.
+    auto& services = Services();
+    while (hook == &Subsystem::shutdown && !services.empty()) {
+        const StartupHook destroy = services.back();
+        services.pop_back();
+        destroy();
+    }
+    // At exit cached resources go before the subsystems whose devices hold their data.
+    if (hook == &Subsystem::shutdown) Resources::ClearCache();
+    const auto& list = Subsystems();
+    for (std::size_t i = list.size(); i-- > 0;)
+        if (StartupHook h = list[i].*hook) h();
+    // Objects a subsystem's hook made or destroyed.
+    SceneManager::UnloadAll();
+    ComponentLifecycle::ClearPending();
 }
 
-void EngineLoop::ResetForTests() {
-    SceneManager::ResetForTests();
-    ComponentLifecycle::ClearPending();
-    RoutineRunner::Reset();
+void EngineLoop::Shutdown() {
+    TearDown(&Subsystem::shutdown);
+}
+
+void EngineLoop::Reset() {
+    TearDown(&Subsystem::reset);
     for (auto& p : phases_) p.clear();
     updatables_.clear();
     startQueue_.clear();
@@ -187,7 +230,7 @@ void EngineLoop::ResetForTests() {
     started_ = false;
     focus_ = true;
     quitRequested_ = false;
-    Time::ResetForTests();
+    Time::Reset();
 }
 
 }  // namespace Tolq::Engine

@@ -20,6 +20,16 @@ enum class FramePhase {
 
 using StartupHook = void (*)();
 
+// One subsystem's part in the engine's life; any hook may be null. Subsystems register from
+// their own source files (TOLQ_SUBSYSTEM), so the list is in library load order: a library
+// comes after those it builds on.
+struct Subsystem {
+    const char* name = "";
+    StartupHook startup = nullptr;   // once, before the first scene (EngineLoop::Startup)
+    StartupHook reset = nullptr;     // back to a fresh process's state (EngineLoop::Reset)
+    StartupHook shutdown = nullptr;  // frees what it holds at exit (EngineLoop::Shutdown)
+};
+
 class EngineLoop {
 public:
     static EngineLoop& Get();
@@ -41,8 +51,17 @@ public:
     void RequestQuit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
 
-    // Static functions the engine calls once before the first scene (see TOLQ_STARTUP_HOOK).
+    // Start-up hooks run in registration order; resets and shutdowns in the reverse order, after
+    // every object is destroyed and every service freed.
+    static void RegisterSubsystem(const Subsystem& subsystem);
+    // A static function the engine calls once before the first scene (see TOLQ_STARTUP_HOOK).
     static void RegisterStartupHook(StartupHook hook);
+    // A service object (a framework SP() holder) made on first use: destroy frees it at
+    // Shutdown, the newest first, before the subsystems shut down. A service made again later
+    // registers again.
+    static void OwnService(StartupHook destroy);
+    // Registered subsystems, in order (diagnostics and tests).
+    static std::vector<const char*> SubsystemNames();
 
     // Components receiving Update/LateUpdate (engine internals).
     void Register(class Component* c);
@@ -50,15 +69,20 @@ public:
     void QueueStart(class Component* c);
     std::size_t ActiveComponentCount() const;
 
-    // Destroys every object with its hooks (OnDisable, OnDestroy), kept ones included; the app
-    // calls it once after the quit notification.
+    // Destroys every object with its hooks (OnDisable, OnDestroy), kept ones included, frees
+    // every service and shuts every subsystem down; the app calls it once after the quit
+    // notification. Nothing the engine made is left for the leak check.
     void Shutdown();
 
-    // Back to a clean engine: destroys every object and scene, drops hooks (tests).
-    void ResetForTests();
+    // Back to a clean engine: destroys every object and scene, resets every subsystem and drops
+    // frame hooks. Services stay (TQSingleton::ResetSP frees one). Tests call it between cases.
+    void Reset();
 
 private:
     EngineLoop() = default;
+    // Objects, scenes, pending destruction and routines, then services; then each subsystem's
+    // hook, newest first.
+    void TearDown(StartupHook Subsystem::*hook);
     void RunPhase(FramePhase p);
     void RunStarts();
     void Compact();
@@ -83,3 +107,7 @@ private:
 #define TOLQ_STARTUP_HOOK(fn)                                  \
     static const bool TOLQ_CAT(tolq_startup_hook_, __LINE__) = \
         (::Tolq::Engine::EngineLoop::RegisterStartupHook(&(fn)), true)
+// Registers a subsystem: TOLQ_SUBSYSTEM("Input", nullptr, &ResetInput, nullptr).
+#define TOLQ_SUBSYSTEM(name, startup, reset, shutdown)      \
+    static const bool TOLQ_CAT(tolq_subsystem_, __LINE__) = \
+        (::Tolq::Engine::EngineLoop::RegisterSubsystem({name, startup, reset, shutdown}), true)

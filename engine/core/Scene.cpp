@@ -172,7 +172,7 @@ void SceneManager::ApplyPendingLoad() {
     LoadSceneImmediate(name);
 }
 
-void SceneManager::ResetForTests() {
+void SceneManager::UnloadAll() {
     auto& s = S();
     for (SceneRecord* rec : {s.active.get(), s.kept.get()})
         while (!rec->roots.empty())

@@ -60,7 +60,8 @@ public:
     static SceneRecord& Active();
     static SceneRecord& Kept();
     static void ApplyPendingLoad();
-    static void ResetForTests();
+    // Destroys every object of every scene with its hooks and forgets builders and requests.
+    static void UnloadAll();
 
 private:
     static void unloadActive();

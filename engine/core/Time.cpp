@@ -36,7 +36,7 @@ void Time::BeginFrame(float unscaledDelta) {
     ++frames_;
 }
 
-void Time::ResetForTests() {
+void Time::Reset() {
     delta_ = unscaledDelta_ = 0;
     scale_ = 1;
     time_ = unscaledTime_ = 0;

@@ -26,7 +26,7 @@ public:
 
     // Engine internals: start a frame with its unscaled delta.
     static void BeginFrame(float unscaledDelta);
-    static void ResetForTests();
+    static void Reset();
 
 private:
     static inline float delta_ = 0, unscaledDelta_ = 0, scale_ = 1;

@@ -499,11 +499,16 @@ bool Input::HasAxisOrButton(std::string_view name) {
     return false;
 }
 
-void Input::ResetForTests() {
+namespace {
+// Back to no touches, keys or buttons, default settings, nothing pending.
+void ResetInput() {
     State& s = S();
     s.~State();
     new (&s) State();
 }
+}  // namespace
+
+TOLQ_SUBSYSTEM("Input", nullptr, &ResetInput, nullptr);
 
 // ---- scripted input ----
 

@@ -104,9 +104,6 @@ public:
     static bool GetButtonDown(std::string_view name);
     static bool GetButtonUp(std::string_view name);
     static bool HasAxisOrButton(std::string_view name);
-
-    // Back to no touches, keys or buttons, default settings, nothing pending (tests).
-    static void ResetForTests();
 };
 
 // Scripted input for tests and input scripts: a declared touch device and injected touches,

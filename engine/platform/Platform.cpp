@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 extern char** environ;
@@ -196,5 +197,15 @@ bool RenameFile(const fs::path& from, const fs::path& to, std::string* error) {
 bool WriteFileAtomic(const fs::path& file, std::string_view data, std::string* error, bool shared) {
     return Files().WriteAtomic(file, data, shared, S().fault, error);
 }
+
+namespace {
+// Injected faults never outlive a test. The rest (data folder, screen, settings, the file
+// system) is the device's and the command line's, set once by the app or a test suite.
+void ClearFaults() {
+    S().fault = WriteStep::None;
+    S().renameFault = false;
+}
+}  // namespace
+TOLQ_SUBSYSTEM("Platform", nullptr, &ClearFaults, nullptr);
 
 }  // namespace Tolq::Engine::Platform

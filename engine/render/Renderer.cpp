@@ -391,4 +391,8 @@ void Renderer::ReleaseTexture(std::uint32_t handle, std::uint32_t context) {
         S().released.push_back(handle);
 }
 
+// The backend goes with the engine: its GPU objects must be freed while the window's context
+// lives, and a reset engine starts without one.
+TOLQ_SUBSYSTEM("Renderer", nullptr, &Renderer::Shutdown, &Renderer::Shutdown);
+
 }  // namespace Tolq::Engine

@@ -143,6 +143,13 @@ public:
         return pool;
     }
 
+    // The engine was reset: tweens of the old world must not run in the new one.
+    void ReleaseAll() {
+        for (std::uint32_t i = 0; i < slots_.size(); ++i)
+            if (slots_[i].state == State::Active) Release(i);
+        active_.clear();
+    }
+
     Slot* Find(const Tween& h) {
         if (h.gen_ == 0 || h.index_ >= slots_.size()) return nullptr;
         Slot& s = slots_[h.index_];
@@ -155,7 +162,6 @@ public:
 
     template <class H = Tween>
     H Make(Kind kind, Object* target, float duration) {
-        CheckEngineReset();
         std::uint32_t i;
         if (!free_.empty()) {
             i = free_.back();
@@ -234,7 +240,6 @@ public:
     }
 
     void Step(float dt, float udt) {
-        CheckEngineReset();
         inStep_ = true;
         const std::size_t n = active_.size();
         for (std::size_t k = 0; k < n; ++k) {
@@ -355,18 +360,6 @@ private:
         if (!s.hasTarget) return false;
         Object* o = s.target.Get();
         return !o || o->IsDestroying();
-    }
-
-    // The frame count only goes back when the engine was reset (between tests): tweens of the
-    // old world must not run in the new one.
-    void CheckEngineReset() {
-        const std::int64_t frame = Time::frameCount();
-        if (frame < lastFrame_ && !inStep_) {
-            for (std::uint32_t i = 0; i < slots_.size(); ++i)
-                if (slots_[i].state == State::Active) Release(i);
-            active_.clear();
-        }
-        lastFrame_ = frame;
     }
 
     bool TargetGone(std::uint32_t i) {
@@ -661,7 +654,6 @@ private:
     std::vector<std::uint32_t> free_;
     std::vector<Entry> active_;
     bool inStep_ = false;
-    std::int64_t lastFrame_ = 0;
     std::uint32_t seedState_ = 0x2545F491u;
 };
 
@@ -978,5 +970,12 @@ void Step(float deltaTime, float unscaledDeltaTime) {
 }
 
 }  // namespace Tweens
+
+namespace {
+void ReleaseTweens() {
+    TweenPool::Get().ReleaseAll();
+}
+}  // namespace
+TOLQ_SUBSYSTEM("Tween", nullptr, &ReleaseTweens, &ReleaseTweens);
 
 }  // namespace Tolq::Engine

@@ -14,14 +14,6 @@ namespace Tolq {
 namespace fs = std::filesystem;
 namespace Platform = Engine::Platform;
 
-TQSaveData* TQSaveData::m_instance = nullptr;
-
-TQSaveData* TQSaveData::SP() {
-    // Made on first use and kept for the run, like every manager.
-    static TQSaveData* instance = m_instance = new TQSaveData();
-    return instance;
-}
-
 void TQSaveData::Init(std::string_view key) {
     auto bytes = TQEncrypt::BytesOf(key);
     m_bkey.assign(bytes.begin(), bytes.end());

@@ -10,9 +10,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Singleton.h"
+
 namespace Tolq {
 
-class TQSaveData {
+class TQSaveData : public TQSingleton<TQSaveData> {
 public:
     enum class ReadStatus { Missing, Ok, Damaged };
     struct ReadResult {
@@ -20,8 +22,6 @@ public:
         std::string text;   // the plaintext when Ok
         std::string error;  // why the file could not be read when Damaged
     };
-
-    static TQSaveData* SP();
 
     // The key bytes are the UTF-8 bytes of key (fitted to 16 bytes by the cipher).
     void Init(std::string_view key);
@@ -59,7 +59,6 @@ private:
 
     std::vector<std::uint8_t> m_bkey;
     std::uint64_t m_writes = 0;
-    static TQSaveData* m_instance;
 };
 
 }  // namespace Tolq

@@ -23,6 +23,11 @@ namespace Tolq {
 
 using namespace Engine;
 
+namespace {
+// The one director, between Initialize and Release.
+std::unique_ptr<TQDirector> g_director;
+}  // namespace
+
 Multicast<void()>& TQDirector::SceneIsReadyMethod() {
     static Multicast<void()> m;
     return m;
@@ -34,7 +39,8 @@ Multicast<void()>& TQDirector::EscapeButtonMethod() {
 }
 
 void TQDirector::Initialize() {
-    auto* director = new TQDirector();  // lives for the run
+    g_director.reset(new TQDirector());
+    TQDirector* director = s_instance = g_director.get();
     GameObject* host = GameObject::Create("TQDirectorGo");
     auto* root = host->AddComponent<TQDirectorGo>();
     root->m_Director = director;
@@ -43,16 +49,18 @@ void TQDirector::Initialize() {
     director->m_TQInputModule = host->AddComponent<Tolq::TQInputModule>();
     host->SetHideInHierarchy(true);
     GameObject::DontDestroyOnLoad(host);
-    s_instance = director;
     director->_init();
 }
 
 void TQDirector::_init() {
     m_EngineConfig = TQEngineConfig::Load(TQEngineConfig::TQEngineConfigFileName);
     if (!m_EngineConfig) throw TQStartupError("Resources文件夹下没有引擎配置文件!");
-    TQEventManager::SetSP(new TQEventManager());
-    TQSchedule::SetSP(new TQSchedule());
-    TQAudioManager::SetSP(new TQAudioManager(m_Root->gameObject()));
+    m_Events = std::make_unique<TQEventManager>();
+    TQEventManager::SetSP(m_Events.get());
+    m_Schedule = std::make_unique<TQSchedule>();
+    TQSchedule::SetSP(m_Schedule.get());
+    m_Audio = std::make_unique<TQAudioManager>(m_Root->gameObject());
+    TQAudioManager::SetSP(m_Audio.get());
     SceneManager::activeSceneChanged().Add(
         Delegate<void(const Scene&, const Scene&)>::Bind<&TQDirector::_onActiveSceneChanged>(this));
     _calculateScreenAdaptation();
@@ -157,20 +165,27 @@ void TQDirector::StopRoutine(std::string_view mathodName) {
     if (m_Root) m_Root->StopRoutine(mathodName);
 }
 
-void TQDirector::ResetForTests() {
-    // The engine reset destroyed the host objects; the managers go with the director.
-    delete TQEventManager::SP();
-    TQEventManager::SetSP(nullptr);
-    delete TQSchedule::SP();
-    TQSchedule::SetSP(nullptr);
-    delete TQAudioManager::SP();
-    TQAudioManager::SetSP(nullptr);
-    delete s_instance;
+// The audio manager goes first (its sounds may still unschedule), the bus last. Each clears
+// its SP() as it goes.
+TQDirector::~TQDirector() {
+    m_Audio.reset();
+    m_Schedule.reset();
+    m_Events.reset();
+}
+
+void TQDirector::Release() {
+    // The engine destroyed the host objects already.
     s_instance = nullptr;
     TQScreenFit::Clear();
+    g_director.reset();
     SceneIsReadyMethod().Clear();
     EscapeButtonMethod().Clear();
 }
+
+const bool TQDirector::s_registered =
+    (EngineLoop::RegisterSubsystem(
+         {"TQDirector", &TQDirector::Initialize, &TQDirector::Release, &TQDirector::Release}),
+     true);
 
 // ---- the host component ----
 
@@ -198,8 +213,6 @@ void TQDirector::TQDirectorGo::OnApplicationPause(bool pause) {
 void TQDirector::TQDirectorGo::OnApplicationQuit() {
     TQEventManager::SP()->ExecuteEvent(Application_EnterBackground, Args{});
 }
-
-TOLQ_STARTUP_HOOK(TQDirector::Initialize);
 
 }  // namespace Tolq
 

@@ -11,6 +11,10 @@
 
 namespace Tolq {
 
+class TQAudioManager;
+class TQEventManager;
+class TQSchedule;
+
 namespace Engine {
 class Camera;
 }
@@ -40,9 +44,12 @@ public:
         void checkEscapeButton();
     };
 
-    // Called once by the engine before the first scene loads.
+    // Called once by the engine before the first scene loads. The director is an engine
+    // subsystem: it owns the event bus, the scheduler and the audio manager it installs, and
+    // the engine frees all of them at EngineLoop::Reset and Shutdown.
     static void Initialize();
     static TQDirector* SP() { return s_instance; }
+    ~TQDirector();
 
     void LoadScene(const std::string& sceneName);
     Engine::RoutineHandle StartRoutine(Engine::Routine routine, std::string_view methodName = {});
@@ -69,9 +76,6 @@ public:
     static Fit CalculateScreenAdaptation(ScreenAdaptationEnum rule, Engine::Vector2 reference,
                                          int screenW, int screenH);
 
-    // Tests: forget the director so Initialize can run again on a fresh engine.
-    static void ResetForTests();
-
 private:
     TQDirector() = default;
     void _init();
@@ -79,7 +83,13 @@ private:
     void _createUICanvas();
     void _onActiveSceneChanged(const Engine::Scene& cur, const Engine::Scene& next);
 
-    static inline TQDirector* s_instance = nullptr;
+    // Frees the director and its managers; Initialize may run again on a fresh engine.
+    static void Release();
+    static const bool s_registered;
+    static inline TQDirector* s_instance = nullptr;  // owned in TQDirector.cpp
+    std::unique_ptr<TQEventManager> m_Events;
+    std::unique_ptr<TQSchedule> m_Schedule;
+    std::unique_ptr<TQAudioManager> m_Audio;
 
     Engine::ObjectRef<TQDirectorGo> m_Root;
     Engine::ObjectRef<Engine::Component> m_MainCamera;

@@ -27,6 +27,10 @@ TQUIMananger::TQUIMananger() {
     subscribe();
 }
 
+TQUIMananger::~TQUIMananger() {
+    if (TQEventManager* bus = TQEventManager::SP(); bus && bus == m_bus) bus->RemoveAllEvent(this);
+}
+
 void TQUIMananger::subscribe() {
     TQEventManager* bus = TQEventManager::SP();
     if (!bus)
@@ -127,11 +131,6 @@ void TQUIMananger::_onUserData(std::string_view tag, Args args) {
             Cat("TQUIMananger: \"", tag, "\" needs [id, value], got ", args.size(), " argument"));
     auto it = m_UIDics.find(id);
     if (it != m_UIDics.end()) it->second->SetUserData(args[1]);
-}
-
-void TQUIMananger::ResetForTests() {
-    m_UIDics.clear();
-    ensureSubscribed();
 }
 
 }  // namespace Tolq

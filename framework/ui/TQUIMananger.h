@@ -20,6 +20,8 @@ class TQUIMananger : public TQSingleton<TQUIMananger> {
 public:
     // Subscribes to the six UI tags on TQEventManager::SP(), which must exist by then.
     TQUIMananger();
+    // Leaves the bus it listens on (the engine frees the manager at reset and shutdown).
+    ~TQUIMananger();
 
     // Throws when the id is already registered.
     void RegisterUICtrl(std::int32_t id, std::shared_ptr<TQUIBaseCtrl> ctrl);
@@ -33,9 +35,6 @@ public:
 
     // The registered panel ids, ascending.
     std::vector<std::int32_t> RegisteredIds() const;
-
-    // Tests: forget every controller and listen on the current event bus.
-    void ResetForTests();
 
 private:
     void subscribe();

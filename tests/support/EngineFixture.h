@@ -16,13 +16,13 @@ namespace TolqTest {
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Tolq::Engine::EngineLoop::Get().ResetForTests();
+        Tolq::Engine::EngineLoop::Get().Reset();
         logs_.clear();
         previousSink_ = Tolq::Log::SetSink(
             [this](Tolq::LogLevel, std::string_view t) { logs_.emplace_back(t); });
     }
     void TearDown() override {
-        Tolq::Engine::EngineLoop::Get().ResetForTests();
+        Tolq::Engine::EngineLoop::Get().Reset();
         Tolq::Log::SetSink(previousSink_);
     }
     void Frames(int n, float dt = 1.0f / 60.0f) {

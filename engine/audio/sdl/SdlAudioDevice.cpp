@@ -100,4 +100,14 @@ const std::string& SdlAudioDevice::Driver() {
     return S().driver;
 }
 
+void SdlAudioDevice::Close() {
+    DeviceState& s = S();
+    if (s.open) {
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    s = DeviceState();
+}
+
 }  // namespace Tolq::Engine

@@ -17,6 +17,9 @@ public:
     static int BytesPerFrame();
     // The SDL driver in use ("alsa", "pulseaudio", "dummy").
     static const std::string& Driver();
+    // Closes the device and the decoders (at exit, after every clip is freed); Open may open it
+    // again.
+    static void Close();
 };
 
 }  // namespace Tolq::Engine

@@ -12,6 +12,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SoundDecoder.h"
 #include "engine/audio/sdl/SdlAudioDevice.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -84,7 +85,14 @@ std::unique_ptr<AudioMixer> CreatePlatformMixer() {
 // The desktop's output; shared libraries run this registrar at load.
 [[maybe_unused]] const bool kRegistered =
     (AudioMixer::SetPlatformMixer(&CreatePlatformMixer), true);
+
+// At exit the mixer goes first (its voices stop), then the device.
+void CloseOutput() {
+    AudioMixer::Install(nullptr);
+    SdlAudioDevice::Close();
+}
 }  // namespace
+TOLQ_SUBSYSTEM("Audio device", nullptr, nullptr, &CloseOutput);
 
 // The streamed clip now playing: decoded piece by piece on the audio thread, resampled to the
 // device's format, mixed under the channels at its volume.

@@ -78,6 +78,9 @@ bool SdlWindow::Open(const WindowConfig& config, std::string* error) {
         Close();
         return noDisplay("SDL video driver '" + info_.driver + "'");
     }
+    // The GL driver stays loaded until the process ends: drivers keep allocations for the life
+    // of the process, and once unloaded the leak check could no longer tell them from ours.
+    SDL_GL_LoadLibrary(nullptr);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -146,7 +149,11 @@ void SdlWindow::Close() {
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     info_.gpu = false;
-    if (sdl_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    if (sdl_) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+        // The last part of SDL to go frees what SDL keeps for itself (hints, the driver list).
+        if (SDL_WasInit(0) == 0) SDL_Quit();
+    }
     sdl_ = false;
 }
 

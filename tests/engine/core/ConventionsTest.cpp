@@ -71,13 +71,13 @@ TEST(Variant, WrongKindThrowsAndObjectsGoEmpty) {
     EXPECT_EQ((r.AsRecord<std::pair<int, int>>()->second), 2);
     EXPECT_THROW(r.AsRecord<int>(), VariantError);
 
-    Engine::EngineLoop::Get().ResetForTests();
+    Engine::EngineLoop::Get().Reset();
     auto* go = Engine::GameObject::Create("x");
     Variant o(go);
     EXPECT_EQ(o.AsObject(), go);
     Engine::GameObject::DestroyImmediate(go);
     EXPECT_EQ(o.AsObject(), nullptr);
-    Engine::EngineLoop::Get().ResetForTests();
+    Engine::EngineLoop::Get().Reset();
 }
 
 TEST(Singleton, CreatedOnceAcrossThreads) {

@@ -67,7 +67,7 @@ TEST_F(FsmActions, WaitCountsTimeFromTheFrameAfterEntry) {
         {R"({"type": "Wait", "time": {"var": "t"}})", 1, 7},
     };
     for (auto r : rows) {
-        EngineLoop::Get().ResetForTests();
+        EngineLoop::Get().Reset();
         Time::SetTimeScale(r.timeScale);
         StateMachine* sm = Make(std::string(R"({"variables": {"t": {"type": "float", "value": 0.1}},
             "states": [{"name": "W", "actions": [)") +
@@ -254,7 +254,7 @@ TEST_F(FsmActions, RandomEventsFollowTheirWeights) {
         int minA, maxA;
     } rows[] = {{"[0, 1]", "false", 0, 0}, {"[3, 1]", "false", 60, 90}, {"[]", "true", 50, 50}};
     for (auto r : rows) {
-        EngineLoop::Get().ResetForTests();
+        EngineLoop::Get().Reset();
         FsmRandom::Seed(7);
         std::string def = json;
         def.replace(def.find("%W"), 2, r.weights);

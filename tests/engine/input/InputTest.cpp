@@ -15,13 +15,9 @@ class InputTest : public TolqTest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Input::ResetForTests();
         Platform::SetScreen(640, 960);
     }
-    void TearDown() override {
-        Input::ResetForTests();
-        EngineTest::TearDown();
-    }
+    void TearDown() override { EngineTest::TearDown(); }
     static TouchPhase Phase(int i) { return Input::GetTouch(i).phase; }
 };
 

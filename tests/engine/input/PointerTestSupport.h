@@ -72,7 +72,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         using namespace Tolq::Engine;
-        Input::ResetForTests();
         Platform::SetScreen(640, 960);
         camGo = GameObject::Create("Main Camera");
         camGo->SetTag("MainCamera");
@@ -88,10 +87,7 @@ protected:
         Frames(1);  // the module becomes active
         EventRecorder::Log().clear();
     }
-    void TearDown() override {
-        Tolq::Engine::Input::ResetForTests();
-        EngineTest::TearDown();
-    }
+    void TearDown() override { EngineTest::TearDown(); }
     virtual Tolq::Engine::BaseRaycaster* AddRaycaster() {
         auto* r = camGo->template AddComponent<Tolq::Engine::Physics2DRaycaster>();
         r->SetMaxRayIntersections(32);

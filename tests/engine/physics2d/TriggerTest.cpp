@@ -76,7 +76,7 @@ TEST_F(TriggerTest, WhichPairsCount) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EngineLoop::Get().ResetForTests();
+        EngineLoop::Get().Reset();
         g_log.clear();
         Box("a", {0, 0}, c.aTrigger, c.aBody);
         Box("b", {0.5f, 0}, c.bTrigger, c.bBody);

@@ -525,7 +525,7 @@ TEST_F(TweenTest, AnEngineResetEndsTheTweensOfTheOldWorld) {
     Counter done;
     Tween t = Tweens::Value(0, 1, 10.0f, {}).OnComplete<&Counter::Hit>(&done);
     Frames(5);
-    Tolq::Engine::EngineLoop::Get().ResetForTests();
+    Tolq::Engine::EngineLoop::Get().Reset();
     Tween fresh = Tweens::Value(0, 1, 0.1f, {});
     EXPECT_FALSE(t.IsActive());
     EXPECT_TRUE(fresh.IsActive());

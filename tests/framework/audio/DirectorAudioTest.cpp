@@ -21,15 +21,11 @@ class DirectorAudioTest : public TolqTest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        TQDirector::ResetForTests();
         AudioMixer::Install(std::make_unique<NullMixer>());
         // This test links no launch class: start-up stops at the launch step, after the managers.
         EXPECT_THROW(EngineLoop::Get().Startup(""), TQStartupError);
     }
-    void TearDown() override {
-        TQDirector::ResetForTests();
-        EngineTest::TearDown();
-    }
+    void TearDown() override { EngineTest::TearDown(); }
 };
 
 TEST_F(DirectorAudioTest, TheDirectorHostsAndCleansUpTheSounds) {

@@ -52,13 +52,9 @@ class DirectorTest : public TolqTest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        TQDirector::ResetForTests();
         Platform::SetScreen(1080, 1920);
     }
-    void TearDown() override {
-        TQDirector::ResetForTests();
-        EngineTest::TearDown();
-    }
+    void TearDown() override { EngineTest::TearDown(); }
 };
 
 struct EventLog {
@@ -158,8 +154,7 @@ TEST_F(DirectorTest, StartUpFailsWithTheSystemTexts) {
             EXPECT_STREQ(e.what(), "Resources文件夹下没有引擎配置文件!");
         }
     }
-    EngineLoop::Get().ResetForTests();
-    TQDirector::ResetForTests();
+    EngineLoop::Get().Reset();
     {
         ResourceOverlay badLaunch(
             R"({"m_AssemblyName": "Game", "m_LaunchClassName": "NoSuchLaunch"})");
@@ -225,7 +220,6 @@ TEST_F(DirectorTest, PauseFocusAndQuitBecomeEvents) {
 TEST_F(DirectorTest, BackKeyCallsItsHandlersOnce) {
     ResourceOverlay cfg(R"({"m_AssemblyName": "Game", "m_LaunchClassName": "NoSuchLaunch"})");
     EXPECT_THROW(EngineLoop::Get().Startup(""), TQStartupError);
-    Input::ResetForTests();
     SimulatedInput::KeyDown(KeyCode::Escape);
     Frames(1);  // no handler: nothing happens
     SimulatedInput::KeyUp(KeyCode::Escape);
@@ -239,7 +233,6 @@ TEST_F(DirectorTest, BackKeyCallsItsHandlersOnce) {
     SimulatedInput::KeyDown(KeyCode::Escape);
     Frames(3);  // held down: one call, in the frame it went down
     EXPECT_EQ(calls, 1);
-    Input::ResetForTests();
 }
 
 TEST_F(DirectorTest, SceneCamerasGetA2DRaycasterUnlessTheyHaveOne) {
@@ -256,8 +249,7 @@ TEST_F(DirectorTest, SceneCamerasGetA2DRaycasterUnlessTheyHaveOne) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.config);
-        EngineLoop::Get().ResetForTests();
-        TQDirector::ResetForTests();
+        EngineLoop::Get().Reset();
         ResourceOverlay cfg(c.config);
         EXPECT_THROW(EngineLoop::Get().Startup(""), TQStartupError);
         static bool own;

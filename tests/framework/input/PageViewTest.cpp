@@ -237,7 +237,7 @@ TEST_F(ZedPageViewTest, TellsEveryPageWhereTheContentIs) {
 }
 
 TEST(PageIndicatorTest, DotsAreCentredAndTheCurrentOneIsMarked) {
-    Tolq::Engine::EngineLoop::Get().ResetForTests();
+    Tolq::Engine::EngineLoop::Get().Reset();
     auto dot = Sprite::Create(Texture2D::White(), Rect(0, 0, 20, 12));
     auto current = Sprite::Create(Texture2D::White(), Rect(0, 0, 20, 12));
     GameObject* go = GameObject::CreateWith<RectTransform>("indicator");
@@ -265,7 +265,7 @@ TEST(PageIndicatorTest, DotsAreCentredAndTheCurrentOneIsMarked) {
     ind->ShowPage(2);
     EXPECT_EQ(sprite(0), dot);
     EXPECT_EQ(sprite(2), current);
-    Tolq::Engine::EngineLoop::Get().ResetForTests();
+    Tolq::Engine::EngineLoop::Get().Reset();
 }
 
 class PageIndicatorTapTest : public PageViewFixture<TQPageView> {};

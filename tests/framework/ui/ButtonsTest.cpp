@@ -52,7 +52,6 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         TQSchedule::SetSP(&schedule);
-        Input::ResetForTests();
         SortingLayer::SetLayers({"Default", "TQUILayer"});
         Platform::SetScreen(640, 960);
         Renderer::InitNull(640, 960);
@@ -74,7 +73,6 @@ protected:
         Frames(1);
     }
     void TearDown() override {
-        Input::ResetForTests();
         EngineTest::TearDown();
         Renderer::Shutdown();
         TQSchedule::SetSP(nullptr);

@@ -32,7 +32,6 @@ class DirectorCanvasTest : public TolqTest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        TQDirector::ResetForTests();
         SortingLayer::SetLayers({"Default", "TQUILayer"});
         for (const char* name : {"SceneA", "SceneB"})
             SceneManager::RegisterScene(name, [name] {
@@ -44,7 +43,6 @@ protected:
     void TearDown() override {
         Platform::SetSafeAreaInsets(0, 0, 0, 0);
         EngineTest::TearDown();
-        TQDirector::ResetForTests();
     }
     void Start(int w, int h) {
         Platform::SetScreen(w, h);

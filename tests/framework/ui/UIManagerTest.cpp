@@ -89,7 +89,7 @@ protected:
         EngineTest::SetUp();
         g_log = &log;
         TQEventManager::SetSP(&bus);
-        TQUIMananger::SP()->ResetForTests();
+        TQUIMananger::ResetSP();
         canvas.root = GameObject::Create("Canvas");
         GameObject::DontDestroyOnLoad(canvas.root);
         bus.AddEvent(TQUIEvent::UIAddCanvas, TQEventHandler::Bind<&CanvasStandIn::onAdd>(&canvas),
@@ -101,7 +101,7 @@ protected:
     }
     void TearDown() override {
         EngineTest::TearDown();  // views die with their hooks while the bus still exists
-        TQUIMananger::SP()->ResetForTests();
+        TQUIMananger::ResetSP();
         TQEventManager::SetSP(nullptr);
         g_log = nullptr;
     }

@@ -254,7 +254,6 @@ TEST_F(TQUtilityScene, TopObjectsChildrenAndLocalTransforms) {
 TEST_F(TQUtilityScene, InputDownReportsOnlyATouchThatBeganThisFrame) {
     using Engine::Input;
     using Engine::SimulatedInput;
-    Input::ResetForTests();
     SimulatedInput::DeclareTouchDevice();
     Input::BeginFrame();
     EXPECT_EQ(TQUtility::InputDown(), -1) << "no touch";
@@ -271,7 +270,6 @@ TEST_F(TQUtilityScene, InputDownReportsOnlyATouchThatBeganThisFrame) {
     Input::BeginFrame();
     Input::BeginFrame();
     EXPECT_EQ(TQUtility::InputDown(), -1);
-    Input::ResetForTests();
 
     EXPECT_FALSE(TQUtility::IsPointerOverUI(0)) << "no event system";
 }

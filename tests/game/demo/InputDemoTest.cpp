@@ -46,12 +46,10 @@ protected:
         Platform::SetScreen(640, 1136);
         Renderer::InitNull(640, 1136);
         AudioMixer::Install(std::make_unique<NullMixer>());
-        Input::ResetForTests();
         EngineLoop::Get().Startup("InputDemo");
     }
     static void TearDownTestSuite() {
-        EngineLoop::Get().ResetForTests();
-        TQDirector::ResetForTests();
+        EngineLoop::Get().Reset();
         Renderer::Shutdown();
         std::error_code ec;
         fs::remove_all(dataDir_, ec);

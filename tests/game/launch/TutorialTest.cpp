@@ -44,14 +44,12 @@ protected:
         Platform::SetScreen(720, 1280);
         Renderer::InitNull(720, 1280);
         AudioMixer::Install(std::make_unique<NullMixer>());
-        Input::ResetForTests();
         SimulatedInput::DeclareTouchDevice(false);
         SimulatedInput::SetMousePresent(true);
         EngineLoop::Get().Startup("Boot");
     }
     static void TearDownTestSuite() {
-        EngineLoop::Get().ResetForTests();
-        TQDirector::ResetForTests();
+        EngineLoop::Get().Reset();
         Renderer::Shutdown();
         SimulatedInput::DeclareTouchDevice(true);
         std::error_code ec;

@@ -137,14 +137,8 @@ TEST_F(StoryManagerTest, SecondsSince1970RoundHalvesToEven) {
 
 class CameraCloseUpTest : public TolqTest::StoryTest {
 protected:
-    void SetUp() override {
-        StoryTest::SetUp();
-        Input::ResetForTests();
-    }
-    void TearDown() override {
-        Input::ResetForTests();
-        StoryTest::TearDown();
-    }
+    void SetUp() override { StoryTest::SetUp(); }
+    void TearDown() override { StoryTest::TearDown(); }
     // The camera of the story levels is bound once per scene camera; a test scene is a new one.
     CameraCtrl& Ctrl() {
         CameraCtrl::SP()->CameraReturn();  // binds this test's camera

@@ -68,7 +68,7 @@ protected:
         GameObject::DontDestroyOnLoad(go);
         go->GetComponent<TQUICanvas>()->init();
         go->GetComponent<TQUICanvas>()->SetCamera(camera);
-        TQUIMananger::SP()->ResetForTests();
+        TQUIMananger::ResetSP();
         UIConfig::Init();
         RegisterPanelControllers();
         Record(TQUIEvent::UIHide);
@@ -85,8 +85,8 @@ protected:
     }
     void TearDown() override {
         // The views go first, while their controllers and the bus exist.
-        EngineLoop::Get().ResetForTests();
-        TQUIMananger::SP()->ResetForTests();
+        EngineLoop::Get().Reset();
+        TQUIMananger::ResetSP();
         TQSchedule::SetSP(nullptr);
         LevelTest::TearDown();
     }

@@ -41,7 +41,7 @@ public:
         Tolq::TQEventManager::SetSP(&bus);
         Tolq::TQSchedule::SetSP(&schedule);
         Tolq::TQExecuteMgr::SP()->Init(Game::EXExecuteTag::TagMaxNum);
-        Tolq::TQUIMananger::SP()->ResetForTests();
+        Tolq::TQUIMananger::ResetSP();
         Game::UIConfig::Init();
         Game::RegisterPanelControllers();
         Game::EXUserDataManager::SP()->Init();
@@ -49,7 +49,7 @@ public:
     void TearDown() override {
         EngineTest::TearDown();
         Tolq::Engine::Time::SetClockOverride(nullptr);
-        Tolq::TQUIMananger::SP()->ResetForTests();
+        Tolq::TQUIMananger::ResetSP();
         Tolq::TQExecuteMgr::SP()->Init(Game::EXExecuteTag::TagMaxNum);
         Tolq::TQEventManager::SetSP(nullptr);
         Tolq::TQSchedule::SetSP(nullptr);
@@ -64,7 +64,7 @@ public:
     // A new start: fresh panel controllers, the record read back from the save file.
     void Restart() {
         bus.ExecuteEvent(Tolq::TQUIEvent::UIDestoryAll);
-        Tolq::TQUIMananger::SP()->ResetForTests();
+        Tolq::TQUIMananger::ResetSP();
         Game::UIConfig::Init();
         Game::RegisterPanelControllers();
         Game::EXUserDataManager::SP()->Init();

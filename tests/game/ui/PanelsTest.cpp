@@ -83,7 +83,7 @@ public:
         ASSERT_TRUE(canvas);
         canvas->init();
         canvas->SetCamera(camera);
-        TQUIMananger::SP()->ResetForTests();
+        TQUIMananger::ResetSP();
         UIConfig::Init();
         RegisterPanelControllers();
         // The end panels read and change the player's data.
@@ -97,7 +97,7 @@ public:
         std::error_code ec;
         fs::remove_all(dataDir, ec);
         EngineTest::TearDown();
-        TQUIMananger::SP()->ResetForTests();
+        TQUIMananger::ResetSP();
         TQEventManager::SetSP(nullptr);
         TQSchedule::SetSP(nullptr);
     }

@@ -119,7 +119,7 @@ TEST_F(DialogManagerTest, RatingTextsFollowTheDeviceLanguage) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.device);
         Tolq::Engine::Platform::SetSystemLanguage(c.device);
-        Tolq::Engine::EngineLoop::Get().ResetForTests();  // a fresh manager reads the language
+        Tolq::Engine::EngineLoop::Get().Reset();  // a fresh manager reads the language
         auto* m = TQDialogManager::SP();
         EXPECT_EQ(m->DisLable, c.dis);
         EXPECT_EQ(m->OKLable, c.ok);

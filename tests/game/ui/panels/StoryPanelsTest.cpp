@@ -54,7 +54,7 @@ protected:
         auto* canvas = go->GetComponent<TQUICanvas>();
         canvas->init();
         canvas->SetCamera(camera);
-        TQUIMananger::SP()->ResetForTests();
+        TQUIMananger::ResetSP();
         UIConfig::Init();
         RegisterPanelControllers();
         for (const char* tag :
@@ -65,7 +65,7 @@ protected:
     }
     void TearDown() override {
         StoryTest::TearDown();  // the views go first: they call their controllers
-        TQUIMananger::SP()->ResetForTests();
+        TQUIMananger::ResetSP();
     }
     template <class Ctrl>
     Ctrl* Controller(std::int32_t id) {
