@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -89,6 +91,43 @@ TEST_P(QaScript, RunsToItsEnd) {
         if (auto picture = ReadPng(out.path() / shot))
             TolqTest::ExpectLikeGolden(*TolqTest::HalfSize(*picture), kGoldens / run.name / shot,
                                        false);
+}
+
+// Every shipped level whose scene exists (a missing scene is the content checker's finding) is
+// won and lost by a script in Chinese and in English: a script counts for the level whose scene
+// it starts in (no --scene: the tutorial, where a first run starts), as a win or a loss by its
+// name.
+TEST(QaScripts, EveryLevelIsWonAndLostInBothLanguages) {
+    std::map<std::string, std::string> levels{{"Level0", "Level0"}};  // scene -> level id
+    for (const char* table : {"LevelCfg", "ZhanvLevelCfg", "ZhananLevelCfg"}) {
+        const auto j =
+            nlohmann::json::parse(TolqTest::ReadAll(fs::path(TOLQ_SOURCE_ASSETS) / "Resources" /
+                                                    "Configs" / (std::string(table) + ".json")),
+                                  nullptr, false);
+        if (j.is_array())
+            for (const auto& r : j)
+                if (r.is_object()) levels[r.value("Path", "")] = r.value("ID", "");
+    }
+    std::set<std::string> covered;  // "scene win zh-CN"
+    for (const fs::path& script : TolqTest::FindScripts(kScripts)) {
+        const auto run = TolqTest::PlanRun(script, SceneOf);
+        std::string scene = "Level0";
+        for (std::size_t i = 0; i + 1 < run.args.size(); ++i)
+            if (run.args[i] == "--scene") scene = run.args[i + 1];
+        for (const char* end : {"win", "lose"})
+            if (run.name.find(end) != std::string::npos)
+                covered.insert(scene + " " + end + " " + run.lang);
+    }
+    for (const auto& [scene, id] : levels) {
+        if (scene.empty() || !fs::exists(fs::path(TOLQ_SOURCE_ASSETS) / "Resources" / "Scenes" /
+                                         (scene + ".scene.json")))
+            continue;
+        for (const char* end : {"win", "lose"})
+            for (const char* lang : {"zh-CN", "en-US"})
+                EXPECT_TRUE(covered.contains(scene + " " + end + " " + lang))
+                    << "level '" << id << "' (scene " << scene << ") has no script that "
+                    << (std::string(end) == "win" ? "wins" : "loses") << " it in " << lang;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, QaScript, ::testing::ValuesIn(TolqTest::FindScripts(kScripts)),
