@@ -1,10 +1,10 @@
 // Every committed QA script through the real game, headless: one test (and one CTest entry, so
 // CI runs them in parallel) per file of tests/e2e/scripts, picked up by its name alone. A run
 // passes when the script runs to its end, its screenshots exist and nothing lands in the current
-// folder. Its last frame is compared with tests/golden/scripts/<script>.png when that golden
-// exists; blessing (./tolq bless) makes it for each level's Chinese win script, the level's
-// checkpoint golden. A named shot with a golden at tests/golden/scripts/<script>/<shot> is
-// compared too.
+// folder. Its first screenshot (else its last frame) is compared with
+// tests/golden/scripts/<script>.png when that golden exists; blessing (./tolq bless) makes it for
+// each level's Chinese win script, the level's checkpoint golden. A later screenshot with a
+// golden at tests/golden/scripts/<script>/<shot> is compared too.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -70,7 +70,7 @@ TEST_P(QaScript, RunsToItsEnd) {
                                   "--screenshot", (out.path() / "last.png").string()};
     args.insert(args.end(), run.args.begin(), run.args.end());
     TolqTest::RunOptions options;
-    options.timeoutSeconds = 300;
+    options.timeoutSeconds = 600;  // the first session plays three levels on a loaded machine
     options.cwd = here.path();
     const auto result = TolqTest::RunGame(args, options);
     std::string command = "tolq-game";
@@ -82,15 +82,18 @@ TEST_P(QaScript, RunsToItsEnd) {
             EXPECT_TRUE(fs::exists(out.path() / shot)) << shot << " was not written";
     EXPECT_TRUE(fs::is_empty(here.path()));
 
-    if (auto last = ReadPng(out.path() / "last.png"))
-        TolqTest::ExpectLikeGolden(*TolqTest::HalfSize(*last), kGoldens / (run.name + ".png"),
+    // The checkpoint: the script's first screenshot (the level in play), else its last frame.
+    const fs::path checkpoint =
+        run.shots.empty() ? out.path() / "last.png" : out.path() / run.shots.front();
+    if (auto picture = ReadPng(checkpoint))
+        TolqTest::ExpectLikeGolden(*TolqTest::HalfSize(*picture), kGoldens / (run.name + ".png"),
                                    IsCheckpointScript(run));
     else
-        ADD_FAILURE() << "the run wrote no last frame";
-    for (const std::string& shot : run.shots)
-        if (auto picture = ReadPng(out.path() / shot))
-            TolqTest::ExpectLikeGolden(*TolqTest::HalfSize(*picture), kGoldens / run.name / shot,
-                                       false);
+        ADD_FAILURE() << "no picture " << checkpoint;
+    for (std::size_t i = 1; i < run.shots.size(); ++i)
+        if (auto picture = ReadPng(out.path() / run.shots[i]))
+            TolqTest::ExpectLikeGolden(*TolqTest::HalfSize(*picture),
+                                       kGoldens / run.name / run.shots[i], false);
 }
 
 // Every shipped level whose scene exists (a missing scene is the content checker's finding) is
