@@ -44,6 +44,7 @@ TEST(Script, CommittedFlowsPass) {
          {"--scene", "Level_s1", "--lang", "zh-CN", "--sdk", "desktop", "--setting",
           "desktopAdsLoadDelay=0.05", "--setting", "desktopVideoSeconds=1"},
          "story_tip: the answer plays after the video"},
+        {"zn_flow.tolq", {"--lang", "zh-CN"}, "zn_flow: z1 started from its list and won, z2 next"},
         {"bag_level_win.tolq",
          {"--scene", "Level_b1", "--lang", "zh-CN"},
          "script: line 31: screenshot"},

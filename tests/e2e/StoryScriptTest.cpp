@@ -1,5 +1,6 @@
-// The QA scripts of the story levels (tools/gen_story writes them from the storyboards): every
-// storyboard has its four, and each one plays its level to the end it names, in its language.
+// The QA scripts of the story levels (tools/gen_story writes them from the storyboards) and of the
+// ZN levels (tools/gen_level/zn_levels.py): every storyboard and every ZN level scene has its
+// four, and each one plays its level to the end it names, in its language.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,7 +20,9 @@ namespace {
 
 const fs::path kScripts = fs::path(TOLQ_SOURCE_TESTS) / "e2e" / "scripts";
 const fs::path kBoards = fs::path(TOLQ_SOURCE_TESTS) / ".." / "tools" / "gen_story" / "levels";
-const std::regex kStoryScript(R"(story_(s\d+)_(win|lose)_(zh|en)\.tolq)");
+const fs::path kScenes = fs::path(TOLQ_SOURCE_ASSETS) / "Resources" / "Scenes";
+const std::regex kStoryScript(R"((?:story|zn)_([sxz]\d+)_(win|lose)_(zh|en)\.tolq)");
+const std::regex kZnScene(R"(Level_([xz]\d+)\.scene\.json)");
 
 std::vector<std::string> StoryScripts() {
     std::vector<std::string> out;
@@ -45,6 +48,23 @@ TEST(StoryBoards, EveryStoryboardHasItsFourScripts) {
                     << ": run python3 tools/gen_story/gen_story.py " << id;
     }
     EXPECT_GT(boards, 0);
+}
+
+TEST(StoryBoards, EveryZnLevelHasItsFourScripts) {
+    int levels = 0;
+    for (const auto& e : fs::directory_iterator(kScenes)) {
+        std::smatch m;
+        const std::string name = e.path().filename().string();
+        if (!std::regex_match(name, m, kZnScene)) continue;
+        ++levels;
+        for (const char* end : {"win", "lose"})
+            for (const char* lang : {"zh", "en"})
+                EXPECT_TRUE(
+                    fs::exists(kScripts / ("zn_" + m[1].str() + "_" + end + "_" + lang + ".tolq")))
+                    << m[1] << " " << end << " " << lang
+                    << ": run python3 tools/gen_level/zn_levels.py";
+    }
+    EXPECT_GE(levels, 8);
 }
 
 class StoryScript : public testing::TestWithParam<std::string> {};
