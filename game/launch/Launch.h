@@ -1,6 +1,8 @@
 #pragma once
 // The game's launch class: wires the game together before the first scene starts.
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Component.h"
 #include "framework/director/TQLaunchApp.h"
@@ -20,6 +22,10 @@ private:
     void _initCfg();
     static void onLevelOver();
 };
+
+// The levels the first run opens (the content checker checks each has a level record).
+inline constexpr std::array<std::string_view, 10> kFirstRunLevels{"s1", "s4", "s7", "s10", "z1",
+                                                                  "z2", "z3", "x1", "x2",  "x3"};
 
 // In the first scene: the tutorial level on the first run, else the welcome scene.
 class FirsLoad : public Tolq::Engine::Component {
