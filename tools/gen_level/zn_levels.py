@@ -433,6 +433,9 @@ def backgrounds(lv, s):
     return names
 
 
+# An item level of the cabin that ends a mode's list (its own scene, record and scripts).
+TAIL = {"zhanv": "b1"}
+
 BACKGROUNDS = {"z1": ["z1_room"], "z2": ["z2_room"], "z3": ["z3_attic", "z3_granny"], "z4": ["z4_room"],
                "z5": ["z5_kitchen"], "x1": ["x1_study", "x1_store"], "x2": ["x2_street"], "x3": ["x3_room"],
                "x4": ["x4_hall"], "x5": ["x5_carriage"]}
@@ -479,11 +482,16 @@ def tables():
     for mode in ("zhanv", "zhanan"):
         chain = [lv for lv in LEVELS if lv.mode == mode]
         for i, lv in enumerate(chain):
-            nxt = chain[i + 1].id if i + 1 < len(chain) else ""
+            nxt = chain[i + 1].id if i + 1 < len(chain) else TAIL.get(mode, "")
             rec = {"ID": lv.id, "Path": f"Level_{lv.id}", "Order": lv.order, "AnswerID": lv.answer_id,
                    "NextID": nxt, "LockType": 0, "Img": f"zn_{lv.id}"}
             (zhanv if mode == "zhanv" else zhanan).append(rec)
             level_recs.append(dict(rec, Order=lv.answer_id))
+    # The cabin level closes her list: the level table's own record (written by
+    # tools/scenes/make_bag_level.py), with the last place in the list.
+    with open(os.path.join(k.RES, "Configs", "LevelCfg.json"), encoding="utf-8") as f:
+        cabin = next(r for r in json.load(f) if r["ID"] == TAIL["zhanv"])
+    zhanv.append(dict(cabin, Order=len(zhanv) + 1, NextID=""))
     for lv in LEVELS:
         names.append({"ID": lv.id, "Name": lv.name["zh-cn"]})
         items += lv.items
@@ -500,8 +508,9 @@ def tables():
     say_range = lambda v: 91000 <= v < 93000  # noqa: E731
     written = [
         k.merge_table("LevelCfg", "ID", level_recs, lambda v: v in mine or zn_id(v)),
-        k.merge_table("ZhanvLevelCfg", "ID", zhanv, lambda v: True),
-        k.merge_table("ZhananLevelCfg", "ID", zhanan, lambda v: True),
+        # A mode's list in the order it is played.
+        k.merge_table("ZhanvLevelCfg", "ID", zhanv, lambda v: True, ordered=False),
+        k.merge_table("ZhananLevelCfg", "ID", zhanan, lambda v: True, ordered=False),
         k.merge_table("ZhanvLevelNameCfg", "ID", names, zn_id),
         k.merge_table("BagItemCfg", "ID", items, lambda v: 301 <= v <= 499),
         k.merge_table("AnswerCfg", "LevelID", answers, answer_range),
@@ -599,6 +608,11 @@ def main():
         with ProcessPoolExecutor() as pool:
             for lid in pool.map(draw_atlas, [lv.id for lv in LEVELS]):
                 pass
+        # The cabin level's button picture, from its living room.
+        import bag_room
+        import raster
+        import zn_art
+        raster.png(os.path.join(k.RES, "Img", "level_b1.png"), 96, 96, zn_art.badge(bag_room.living_room()))
     for lv in LEVELS:
         path = os.path.join(k.RES, "Scenes", f"Level_{lv.id}.scene.json")
         k.write_json(path, scene(lv))

@@ -210,6 +210,7 @@ NAMES = {
     "LevelName.x1": ("密室逃脱", "Locked Room"), "LevelName.x2": ("雨中脚印", "Steps in the Rain"),
     "LevelName.x3": ("断掉的琴弦", "The Broken String"), "LevelName.x4": ("第七把钥匙", "The Seventh Key"),
     "LevelName.x5": ("午夜列车", "Midnight Train"), "LevelName.x6": ("无名来信", "A Nameless Letter"),
+    "LevelName.b1": ("林间小屋", "The Cabin in the Woods"),
 }
 
 
