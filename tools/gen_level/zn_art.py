@@ -771,8 +771,8 @@ def x3_drum():
     for k in range(7):
         x = 24 + k * 24
         draw(p, line([(x, 50), (x + 12, 126)], 3), hexc(0xE0E0E8))
-    draw(p, ellipse(95, 46, 80, 18), hexc(0xF4F0E4))
-    draw(p, ring(95, 46, 80, 4), hexc(0xB8B8C0))
+    draw(p, ellipse(95, 46, 84, 21), hexc(0xB8B8C0))
+    draw(p, ellipse(95, 46, 79, 17), hexc(0xF4F0E4))
     draw(p, line([(40, 20), (90, 40)], 5), hexc(0xC8A24A))
     draw(p, line([(150, 14), (110, 40)], 5), hexc(0xC8A24A))
     return p
@@ -871,5 +871,215 @@ def x4_pictures():
             person("x4_cook", 0xF4F7F8, 0xE4ECEE, hat="chef"), x4_parrot()]
 
 
+# ---------------------------------------------------------------- z5: the wrong clock
+def z5_kitchen():
+    p = Pic("z5_kitchen", W, H)
+    draw(p, rect(0, 0, W, FLOOR), vgrad(0, FLOOR, hexc(0xFFF1D6), hexc(0xF5DDB0)))
+    for y in range(250, 392, 24):  # tiles behind the counter
+        for x in range(0, W, 24):
+            draw(p, rect(x + 1, y + 1, x + 23, y + 23, 2), hexc(0xFFFFFF, 0.5))
+    window(p, 150, 110, 280, 230, 0xF2A65A, 0xFBD38A, frame=0xFFFFFF, sun=True)
+    # The counter and the cupboards under it.
+    draw(p, rect(0, 392, W, 404, 3), hexc(0x8A5A34))
+    draw(p, rect(0, 404, W, FLOOR), hexc(0x7FB0A0))
+    for x in range(10, W, 100):
+        draw(p, rect(x, 414, x + 88, FLOOR - 10, 4), hexc(0x94C2B2))
+        draw(p, rect(x + 36, 450, x + 52, 456, 2), hexc(0xE0E0E8))
+    draw(p, rect(0, FLOOR, W, H), vgrad(FLOOR, H, hexc(0xE0C090), hexc(0xC8A070)))
+    for i in range(10):
+        for j in range(6):
+            if (i + j) % 2:
+                draw(p, rect(i * 44, FLOOR + j * 40, i * 44 + 44, FLOOR + j * 40 + 40), (0, 0, 0, 0.06))
+    draw(p, rect(0, FLOOR - 4, W, FLOOR + 6), (0, 0, 0, 0.15), soft=3)
+    # A mitten hook on the left wall.
+    draw(p, rect(60, 200, 130, 210, 3), hexc(0x8A5A34))
+    return p
+
+
+def z5_clock(running):
+    p = Pic("z5_clock_run" if running else "z5_clock", 150, 150)
+    draw(p, circle(75, 78, 66), (0, 0, 0, 0.2), soft=6)
+    draw(p, circle(75, 75, 66), hexc(0xD9574A))
+    draw(p, circle(75, 75, 56), hexc(0xFFFBF0))
+    for k in range(12):
+        a = k * math.pi / 6
+        draw(p, circle(75 + math.sin(a) * 46, 75 - math.cos(a) * 46, 3), hexc(0x5A3A22))
+    if running:  # a quarter to eight, and it says so
+        hour, minute = (7.75) * math.pi / 6, 9 * math.pi / 6
+        for dx, dy in ((10, -10), (-12, -6)):
+            draw(p, line([(75 + 60 + dx, 20 + dy), (75 + 66 + dx, 10 + dy)], 3), hexc(0xF2C94C))
+    else:  # stopped at noon
+        hour, minute = 0, 0
+    draw(p, line([(75, 75), (75 + math.sin(hour) * 28, 75 - math.cos(hour) * 28)], 6), hexc(0x2A1A10))
+    draw(p, line([(75, 75), (75 + math.sin(minute) * 42, 75 - math.cos(minute) * 42)], 4), hexc(0x2A1A10))
+    draw(p, circle(75, 75, 5), hexc(0xD9574A))
+    return p
+
+
+def z5_battery():
+    p = Pic("z5_battery", 110, 60)
+    draw(p, rect(8, 12, 92, 48, 6), vgrad(12, 48, hexc(0x4A4A52), hexc(0x2A2A30)))
+    draw(p, rect(8, 12, 40, 48, 6), hexc(0xE0A53A))
+    draw(p, rect(92, 22, 102, 38, 2), hexc(0xB8B8C0))
+    draw(p, rect(56, 27, 72, 33), hexc(0xFFFFFF))
+    draw(p, rect(61, 22, 67, 38), hexc(0xFFFFFF))
+    return p
+
+
+def z5_mitts():
+    p = Pic("z5_mitts", 110, 130)
+    for ox, col in ((0, 0xE8566B), (30, 0xD9405A)):
+        draw(p, rect(14 + ox, 40, 64 + ox, 120, 18), hexc(col))
+        draw(p, ellipse(14 + ox, 64, 12, 18), hexc(col))
+        draw(p, rect(14 + ox, 100, 64 + ox, 112), (1, 1, 1, 0.6))
+        for k in range(3):
+            draw(p, circle(28 + ox + k * 12, 70, 3), (1, 1, 1, 0.6))
+    draw(p, line([(52, 40), (52, 8)], 3), hexc(0x8A5A34))
+    return p
+
+
+def z5_oven(open_):
+    p = Pic("z5_oven_open" if open_ else "z5_oven", 200, 200)
+    draw(p, rect(6, 6, 194, 196, 8), hexc(0xE0E0E8))
+    for k in range(4):
+        draw(p, circle(40 + k * 40, 26, 8), hexc(0x4A4A52))
+    if open_:
+        draw(p, rect(22, 50, 178, 170, 6), hexc(0x2A2A30))
+        glow(p, 100, 120, 70, (1, 0.6, 0.2, 0.3))
+        draw(p, rect(30, 136, 170, 142, 2), hexc(0x8A909A))
+        draw(p, ellipse(100, 132, 54, 10), hexc(0x8A909A))
+        draw(p, rect(54, 96, 146, 132, 10), hexc(0xD98A4A))
+        draw(p, rect(54, 96, 146, 108, 8), hexc(0xFFF1E0))
+        for k in range(5):
+            draw(p, circle(64 + k * 18, 94, 6), hexc(0xE8566B))
+        draw(p, polygon([(22, 170), (178, 170), (196, 196), (4, 196)]), hexc(0xC0C8CC))
+    else:
+        draw(p, rect(22, 50, 178, 170, 6), hexc(0x4A4A52))
+        draw(p, rect(34, 62, 166, 150, 4), hexc(0x1A1A22, 0.9))
+        glow(p, 100, 106, 50, (1, 0.5, 0.1, 0.35))
+        draw(p, rect(40, 40, 160, 48, 3), hexc(0xB8B8C0))
+    return p
+
+
+def z5_smoke():
+    p = Pic("z5_smoke", 200, 150)
+    for k, (cx, cy, r) in enumerate(((70, 110, 30), (110, 90, 36), (90, 56, 30), (130, 40, 24))):
+        draw(p, circle(cx, cy, r), (0.5, 0.5, 0.55, 0.55 - k * 0.08), soft=8)
+    return p
+
+
+def z5_pan():
+    p = Pic("z5_pan", 200, 90)
+    draw(p, line([(110, 48), (196, 30)], 10), hexc(0x3A2414))
+    draw(p, ellipse(66, 52, 60, 22), hexc(0x2A2A30))
+    draw(p, ellipse(66, 46, 54, 16), hexc(0x4A4A52))
+    draw(p, ellipse(60, 44, 18, 8), hexc(0xFFF1C0))
+    draw(p, circle(60, 44, 6), hexc(0xF5B82A))
+    for k in range(3):
+        draw(p, line([(40 + k * 22, 24), (44 + k * 22, 6)], 3), hexc(0xFFFFFF, 0.6))
+    return p
+
+
+def z5_pictures():
+    return [z5_kitchen(), z5_clock(False), z5_clock(True), z5_battery(), z5_mitts(), z5_oven(False),
+            z5_oven(True), z5_smoke(), z5_pan()]
+
+
+# ---------------------------------------------------------------- x5: midnight train
+def x5_carriage():
+    p = Pic("x5_carriage", W, H)
+    draw(p, rect(0, 0, W, H), vgrad(0, H, hexc(0xD8DEE4), hexc(0xB8C2CC)))
+    draw(p, rect(0, 0, W, 70), hexc(0x8A98A8))
+    for x in (60, 214, 368):
+        draw(p, rect(x - 40, 20, x + 40, 34, 6), hexc(0xFFFBE0))
+        glow(p, x, 40, 50, (1, 1, 0.85, 0.2))
+    # Windows onto a dark platform with one lamp.
+    for x0 in (10, 160):
+        draw(p, rect(x0, 130, x0 + 120, 270, 14), hexc(0x6A7888))
+        draw(p, rect(x0 + 8, 138, x0 + 112, 262, 10), vgrad(138, 262, hexc(0x0E1634), hexc(0x2A3458)))
+    draw(p, rect(210, 170, 214, 262), hexc(0x3A4250))
+    draw(p, circle(212, 168, 8), hexc(0xFFE9A0))
+    glow(p, 212, 168, 30, (1, 0.9, 0.5, 0.3))
+    draw(p, rect(168, 240, 272, 262), hexc(0x3A4250))
+    # The open doors on the right, the platform beyond.
+    draw(p, rect(300, 120, 420, FLOOR + 20, 4), hexc(0x6A7888))
+    draw(p, rect(310, 130, 410, FLOOR + 20), vgrad(130, FLOOR, hexc(0x101830), hexc(0x2A3040)))
+    draw(p, rect(310, 420, 410, FLOOR + 20), hexc(0x4A5060))
+    draw(p, rect(310, 416, 410, 422), hexc(0xE0C04A))
+    draw(p, rect(330, 200, 390, 230, 3), hexc(0x2A4A8A))
+    draw(p, rect(336, 210, 384, 220, 2), hexc(0xD8DEE4, 0.7))
+    # Seats along the left, a grab pole.
+    for x0 in (0, 130):
+        draw(p, rect(x0 + 6, 340, x0 + 124, 380, 10), hexc(0x2A5A9A))
+        draw(p, rect(x0 + 6, 290, x0 + 124, 344, 10), hexc(0x3F7FC0))
+        draw(p, rect(x0 + 20, 380, x0 + 30, FLOOR), hexc(0x8A909A))
+        draw(p, rect(x0 + 100, 380, x0 + 110, FLOOR), hexc(0x8A909A))
+    draw(p, rect(282, 70, 290, FLOOR), hexc(0xE0C04A))
+    draw(p, rect(0, FLOOR, W, H), vgrad(FLOOR, H, hexc(0x6A7078), hexc(0x4A5058)))
+    for x in range(0, W, 30):
+        draw(p, rect(x, FLOOR, x + 2, H), (0, 0, 0, 0.08))
+    return p
+
+
+def x5_conductor():
+    p = person("x5_conductor", 0x2A3A6A, 0x3A4A7A, bow=0xC9473D)
+    draw(p, polygon([(36, 44), (94, 44), (90, 20), (40, 20)]), hexc(0x2A3A6A))
+    draw(p, rect(30, 40, 104, 50, 4), hexc(0x1A2448))
+    draw(p, circle(65, 30, 5), hexc(0xE0C04A))
+    draw(p, rect(96, 120, 118, 150, 3), hexc(0xF4F0E4))  # the ticket punch and a ticket
+    return p
+
+
+def x5_sleeper():
+    p = Pic("x5_sleeper", 150, 200)
+    draw(p, rect(40, 120, 110, 150, 8), hexc(0x6A5A4A))
+    draw(p, rect(40, 140, 60, 198, 5), hexc(0x4A3A2A))
+    draw(p, rect(90, 140, 110, 198, 5), hexc(0x4A3A2A))
+    draw(p, polygon([(36, 50), (112, 50), (118, 130), (30, 130)]), hexc(0x8A6A4A))
+    draw(p, circle(62, 34, 24), hexc(0xF6D2B8))
+    draw(p, line([(50, 34), (58, 36)], 2.5), hexc(0x2A1A10))
+    draw(p, line([(66, 36), (74, 34)], 2.5), hexc(0x2A1A10))
+    draw(p, ellipse(62, 48, 5, 3), hexc(0xB84A5A))
+    draw(p, polygon([(40, 96), (124, 84), (130, 132), (46, 140)]), hexc(0xF4F0E4))
+    for k in range(4):
+        draw(p, line([(54, 106 + k * 8), (118, 96 + k * 8)], 2), hexc(0x8A909A))
+    for k in range(3):
+        x, y, sz = 96 + k * 16, 22 - k * 10, 6 + k * 2
+        draw(p, line([(x, y), (x + sz, y), (x, y + sz), (x + sz, y + sz)], 2.2), hexc(0x2A3A6A, 0.8))
+    return p
+
+
+def x5_pictures():
+    return [x5_carriage(), x5_conductor(), x5_sleeper()]
+
+
 PICTURES = {"z1": z1_pictures, "z2": z2_pictures, "z3": z3_pictures, "z4": z4_pictures,
-            "x1": x1_pictures, "x2": x2_pictures, "x3": x3_pictures, "x4": x4_pictures}
+            "z5": z5_pictures, "x1": x1_pictures, "x2": x2_pictures, "x3": x3_pictures,
+            "x4": x4_pictures, "x5": x5_pictures}
+
+
+def badge(background, size=96):
+    """The level's button picture: its first room, the middle square shrunk into a round badge
+    with a light rim (box-filtered, so the shapes stay readable at 96 pixels)."""
+    side = min(background.w, background.h)
+    x0, y0 = (background.w - side) // 2, (background.h - side) // 2 - side // 7
+    step = side / size
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            acc, n = [0.0, 0.0, 0.0], 0
+            for sy in range(int(y * step), int((y + 1) * step)):
+                for sx in range(int(x * step), int((x + 1) * step)):
+                    px = background.px[(y0 + sy) * background.w + x0 + sx]
+                    for i in range(3):
+                        acc[i] += px[i]
+                    n += 1
+            d = math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2)
+            r = size / 2 - 1
+            rim = (1.0, 0.97, 0.9) if d > r - 5 else None
+            c = rim or [v / max(n, 1) for v in acc]
+            a = min(1.0, max(0.0, r - d + 0.5))
+            row += [int(round(min(1, max(0, v)) * 255)) for v in c] + [int(round(a * 255))]
+        rows.append(row)
+    return rows

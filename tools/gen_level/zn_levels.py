@@ -160,7 +160,7 @@ def z3(lv):
             show=["MusicBoxOpen", "SmallKey"], hide=["MusicBox"], sound="ding")])
         s.sprite("MusicBoxOpen", "z3_musicbox_open", (STAGE + 1.6, 0.3), 2, collider=False, active=False)
         s.sprite("SmallKey", "z3_key", (STAGE + 0.5, -0.05), 3, active=False, components=[pickup(key)])
-        s.sprite("Mousetrap", "z3_trap", (STAGE - 1.0, -2.95), 2, components=[hazard(
+        s.sprite("Mousetrap", "z3_trap", (STAGE - 1.0, -2.6), 2, components=[hazard(
             "Tapped: snap, right on the finger.")])
     lv.build = build
     lv.answers = [("z3_crank", T("阁楼的纸箱上有一把发条摇柄，先收进背包。",
@@ -209,6 +209,39 @@ def z4(lv):
     lv.lose_steps = [("talk", "Door")]
 
 
+@level("z5", T("错位时钟", "The Wrong Clock"), 5)
+def z5(lv):
+    battery = lv.item(306, "battery", "Clock")
+    mitts = lv.item(307, "mitts", "Oven")
+
+    def build(s):
+        s.sprite("Clock", "z5_clock", (1.9, 2.0), 2, components=[target(
+            "A new battery: the clock runs again and shows the time the cake was due.",
+            show=["ClockRunning", "Smoke", "Oven"], hide=["Clock", "OvenIdle"], sound="ding")])
+        s.sprite("ClockRunning", "z5_clock_run", (1.9, 2.0), 2, collider=False, active=False)
+        s.sprite("Battery", "z5_battery", (1.3, -0.35), 3, components=[pickup(battery)])
+        s.sprite("Mitts", "z5_mitts", (-2.3, 2.45), 3, components=[pickup(mitts)])
+        s.sprite("OvenIdle", "z5_oven", (-1.4, -1.85), 1, collider=False)
+        s.sprite("Oven", "z5_oven", (-1.4, -1.85), 1, active=False, components=[target(
+            "Opened with the mitts once the clock has told the time.", show=["OvenOpen"], hide=["Oven", "Smoke"])])
+        s.sprite("OvenOpen", "z5_oven_open", (-1.4, -1.85), 2, collider=False, active=False,
+                 components=[won_when_shown("The cake is saved: won.")])
+        s.sprite("Smoke", "z5_smoke", (-1.3, -0.2), 4, collider=False, active=False)
+        s.sprite("HotPan", "z5_pan", (-0.35, -0.2), 3, components=[hazard(
+            "Tapped: the pan is hot. Ouch.")])
+    lv.build = build
+    lv.answers = [("z5_battery", T("厨房的钟停了。先把台面上的电池拿起来。",
+                                   "The kitchen clock has stopped. Take the battery from the counter.")),
+                  ("z5_clock_run", T("把电池拖到钟上。快八点了，烤箱里的蛋糕要糊了！",
+                                     "Drag it onto the clock. It's nearly eight, and the cake in the oven is burning!")),
+                  ("z5_oven_open", T("取下挂钩上的隔热手套，拖到烤箱上把蛋糕救出来。别碰热锅。",
+                                     "Take the oven mitts from the hook and drag them onto the oven to rescue the cake. Don't touch the hot pan."))]
+    lv.tip = T("钟一错，什么都跟着错。", "When the clock is wrong, everything is.")
+    lv.win_steps = [("tap", "Battery"), ("drag", battery, "Clock"), ("active", "ClockRunning"), ("tap", "Mitts"),
+                    ("drag", mitts, "Oven"), ("active", "OvenOpen")]
+    lv.lose_steps = [("tap", "HotPan")]
+
+
 # ---------------------------------------------------------------- Zhanan mode
 @level("x1", T("密室逃脱", "Locked Room"), 1)
 def x1(lv):
@@ -223,7 +256,7 @@ def x1(lv):
             "Unscrewed, the cover drops and so does the key hidden behind it.",
             show=["VentOpen", "VentKey"], hide=["Vent"], sound="drop")])
         s.sprite("VentOpen", "x1_vent_open", (1.0, -1.7), 1, collider=False, active=False)
-        s.sprite("VentKey", "x1_key", (1.6, -3.0), 3, active=False, components=[pickup(key)])
+        s.sprite("VentKey", "x1_key", (1.7, -2.55), 3, active=False, components=[pickup(key)])
         s.sprite("Toolbox", "x1_toolbox", (STAGE + 1.4, -2.3), 2, components=[tap(
             "Tapped: the lid opens on a screwdriver.", show=["ToolboxOpen", "Screwdriver"], hide=["Toolbox"])])
         s.sprite("ToolboxOpen", "x1_toolbox_open", (STAGE + 1.4, -2.3), 2, collider=False, active=False)
@@ -278,16 +311,16 @@ def x3(lv):
     strings = lv.item(404, "pack", "Guitar")
 
     def build(s):
-        s.sprite("Guitar", "x3_guitar", (-2.0, -1.35), 2, components=[target(
+        s.sprite("Guitar", "x3_guitar", (-2.0, -0.95), 2, scale=1.3, components=[target(
             "New strings on: the guitar is whole again.",
             show=["GuitarFixed"], hide=["Guitar"])])
-        s.sprite("GuitarFixed", "x3_guitar_fixed", (-2.0, -1.35), 2, collider=False, active=False,
+        s.sprite("GuitarFixed", "x3_guitar_fixed", (-2.0, -0.95), 2, scale=1.3, collider=False, active=False,
                  components=[won_when_shown("The guitar plays again: won.")])
         s.sprite("Broom", "x3_broom", (2.2, -1.35), 2, components=[pickup(broom)])
         s.sprite("StringPack", "x3_pack", (0.05, 3.0), 2, box=(1.3, 1.1), components=[target(
             "Out of reach on the wardrobe until the broom sweeps it down.",
             show=["FallenPack"], hide=["StringPack"], sound="drop")])
-        s.sprite("FallenPack", "x3_pack", (0.4, -2.95), 3, active=False, components=[pickup(strings)])
+        s.sprite("FallenPack", "x3_pack", (-0.75, -2.55), 3, active=False, components=[pickup(strings)])
         s.sprite("Drum", "x3_drum", (0.6, -2.25), 1, components=[hazard(
             "Tapped: BOOM. The neighbours bang on the wall and the rehearsal is over.")])
     lv.build = build
@@ -335,16 +368,51 @@ def x4(lv):
     lv.lose_steps = [("talk", "Butler")]
 
 
+@level("x5", T("午夜列车", "Midnight Train"), 5)
+def x5(lv):
+    lv.story = (
+        [T("末班车。车厢里只剩你、一个打盹的大叔，还有检票员。", "The last train. Only you, a dozing man and the conductor are left in the carriage."),
+         T("列车停在一个漆黑的小站。广播一声不响，车门开了。", "The train stops at a dark little station. No announcement. The doors slide open."),
+         T("这是你要下的站吗？", "Is this your stop?")],
+        "Conductor",
+        {"Conductor": [T("检票员看了看你的票：“还有两站。别急，我跑了四十年末班车，从没落下过一个乘客。”", "The conductor looks at your ticket: \"Two more stops. Relax. Forty years on the last train, and I've never lost a passenger.\""),
+                       T("他塞给你一颗薄荷糖。车门关上，车厢的灯又亮了些。", "He slips you a mint. The doors close, and the carriage lights seem a little warmer.")],
+         "Doors": [T("你跳下了车。车门在身后合上，列车开走了。", "You hop off. The doors close behind you and the train pulls away."),
+                   T("站牌上写着：车辆段。你和保洁阿姨们一起过了一夜。", "The sign says DEPOT. You spend the night with the cleaning crew.")],
+         "Sleeper": [T("你摇醒大叔：“请问这是哪一站？”", "You shake the dozing man awake: \"Excuse me, which stop is this?\""),
+                     T("他迷迷糊糊地喊着“到了到了”，拉着你一起冲下了车。其实谁也没到。", "\"This is it!\" he mumbles, and hurries you both off the train. It was nobody's stop.")]},
+        T("末班车上，总有人在等最后一位乘客。", "On the last train, someone always waits for the last passenger."),
+        T("下错了站，只好等明早的头班车。", "Wrong stop. The first train is at six."))
+
+    def build(s):
+        s.sprite("Sleeper", "x5_sleeper", (-1.7, 0.75), 2, components=[talk(
+            lv.say_id("Sleeper"), "The dozing man knows nothing.")])
+        s.sprite("Conductor", "x5_conductor", (0.45, -1.4), 3, components=[talk(
+            lv.right_id(), "Asking the conductor is the step's right choice.")],
+            children=[anchor(str(lv.right_id()))])
+        s.hotspot("Doors", (2.35, -0.6), (1.1, 3.6), components=[talk(
+            lv.say_id("Doors"), "Getting off here is the wrong choice.")])
+    lv.build = build
+    lv.answers = [("x5_conductor", T("别急着下车，问问检票员。", "Don't rush off. Ask the conductor."))]
+    lv.tip = T("每晚都在这趟车上的人，最清楚每一站。", "Whoever rides this train every night knows every stop.")
+    lv.win_steps = [("talk", "Conductor")]
+    lv.lose_steps = [("talk", "Doors")]
+
+
 # ---------------------------------------------------------------- output
 def atlas_path(lv):
     return f"Img/Level/zn_{lv.id}"
 
 
 def draw_atlas(lid):
+    """The level's atlas, and its button picture Img/zn_<id> (the mode tables' Img)."""
     import bag_room
+    import raster
     import zn_art
-    out = os.path.join(k.RES, "Img", "Level")
-    bag_room.pack(zn_art.PICTURES[lid](), out, f"zn_{lid}")
+    pictures = zn_art.PICTURES[lid]()
+    bag_room.pack(pictures, os.path.join(k.RES, "Img", "Level"), f"zn_{lid}")
+    room = next(p for p in pictures if p.name == BACKGROUNDS[lid][0])
+    raster.png(os.path.join(k.RES, "Img", f"zn_{lid}.png"), 96, 96, zn_art.badge(room))
     return lid
 
 
@@ -365,8 +433,12 @@ def backgrounds(lv, s):
     return names
 
 
+# An item level of the cabin that ends a mode's list (its own scene, record and scripts).
+TAIL = {"zhanv": "b1"}
+
 BACKGROUNDS = {"z1": ["z1_room"], "z2": ["z2_room"], "z3": ["z3_attic", "z3_granny"], "z4": ["z4_room"],
-               "x1": ["x1_study", "x1_store"], "x2": ["x2_street"], "x3": ["x3_room"], "x4": ["x4_hall"]}
+               "z5": ["z5_kitchen"], "x1": ["x1_study", "x1_store"], "x2": ["x2_street"], "x3": ["x3_room"],
+               "x4": ["x4_hall"], "x5": ["x5_carriage"]}
 BG_COLOUR = {"z2": "#1E2544FF", "x2": "#1E2A44FF", "x1": "#2E4A3CFF"}
 
 
@@ -410,11 +482,16 @@ def tables():
     for mode in ("zhanv", "zhanan"):
         chain = [lv for lv in LEVELS if lv.mode == mode]
         for i, lv in enumerate(chain):
-            nxt = chain[i + 1].id if i + 1 < len(chain) else ""
+            nxt = chain[i + 1].id if i + 1 < len(chain) else TAIL.get(mode, "")
             rec = {"ID": lv.id, "Path": f"Level_{lv.id}", "Order": lv.order, "AnswerID": lv.answer_id,
-                   "NextID": nxt, "LockType": 0, "Img": f"{lv.id[0]}_{lv.num}"}
+                   "NextID": nxt, "LockType": 0, "Img": f"zn_{lv.id}"}
             (zhanv if mode == "zhanv" else zhanan).append(rec)
             level_recs.append(dict(rec, Order=lv.answer_id))
+    # The cabin level closes her list: the level table's own record (written by
+    # tools/scenes/make_bag_level.py), with the last place in the list.
+    with open(os.path.join(k.RES, "Configs", "LevelCfg.json"), encoding="utf-8") as f:
+        cabin = next(r for r in json.load(f) if r["ID"] == TAIL["zhanv"])
+    zhanv.append(dict(cabin, Order=len(zhanv) + 1, NextID=""))
     for lv in LEVELS:
         names.append({"ID": lv.id, "Name": lv.name["zh-cn"]})
         items += lv.items
@@ -431,8 +508,9 @@ def tables():
     say_range = lambda v: 91000 <= v < 93000  # noqa: E731
     written = [
         k.merge_table("LevelCfg", "ID", level_recs, lambda v: v in mine or zn_id(v)),
-        k.merge_table("ZhanvLevelCfg", "ID", zhanv, lambda v: True),
-        k.merge_table("ZhananLevelCfg", "ID", zhanan, lambda v: True),
+        # A mode's list in the order it is played.
+        k.merge_table("ZhanvLevelCfg", "ID", zhanv, lambda v: True, ordered=False),
+        k.merge_table("ZhananLevelCfg", "ID", zhanan, lambda v: True, ordered=False),
         k.merge_table("ZhanvLevelNameCfg", "ID", names, zn_id),
         k.merge_table("BagItemCfg", "ID", items, lambda v: 301 <= v <= 499),
         k.merge_table("AnswerCfg", "LevelID", answers, answer_range),
@@ -530,6 +608,11 @@ def main():
         with ProcessPoolExecutor() as pool:
             for lid in pool.map(draw_atlas, [lv.id for lv in LEVELS]):
                 pass
+        # The cabin level's button picture, from its living room.
+        import bag_room
+        import raster
+        import zn_art
+        raster.png(os.path.join(k.RES, "Img", "level_b1.png"), 96, 96, zn_art.badge(bag_room.living_room()))
     for lv in LEVELS:
         path = os.path.join(k.RES, "Scenes", f"Level_{lv.id}.scene.json")
         k.write_json(path, scene(lv))
@@ -539,6 +622,12 @@ def main():
                 script(lv, outcome, lang)
     for p in tables():
         print("zn_levels: wrote", p)
+    with open("assets/project.json", encoding="utf-8") as f:
+        listed = set(json.load(f)["scenes"])
+    missing = [f"Level_{lv.id}" for lv in LEVELS if f"Level_{lv.id}" not in listed]
+    if missing:
+        sys.exit("zn_levels: the game loads only the scenes listed in assets/project.json; add "
+                 + ", ".join(missing) + " to its \"scenes\"")
 
 
 if __name__ == "__main__":

@@ -156,8 +156,8 @@ def _natural(v):
     return (1, m.group(1), int(m.group(2)), m.group(3)) if m else (1, str(v), -1, "")
 
 
-def merge_table(name, key, mine, owned):
-    """Rewrites Configs/<name>.json with mine (sorted by key) in place of the records owned(key)
+def merge_table(name, key, mine, owned, ordered=True):
+    """Rewrites Configs/<name>.json with mine (sorted by key unless ordered is false) in place of the records owned(key)
     claims, where the first of them stood (at the end when there was none); every other record
     stays as it stands and where it stands, since table order means something to the game (the
     first levels of the level table are the ones a fresh save opens). One record per line."""
@@ -170,7 +170,8 @@ def merge_table(name, key, mine, owned):
         at = len(kept)
     else:
         at = sum(1 for r in records[:at] if not owned(r[key]))
-    out = kept[:at] + sorted(mine, key=lambda r: _natural(r[key])) + kept[at:]
+    mine = sorted(mine, key=lambda r: _natural(r[key])) if ordered else list(mine)
+    out = kept[:at] + mine + kept[at:]
     with open(path, "w", encoding="utf-8") as f:
         f.write("[\n  " + ",\n  ".join(json.dumps(r, ensure_ascii=False) for r in out) + "\n]\n")
     return path
