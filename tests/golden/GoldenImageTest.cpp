@@ -37,15 +37,20 @@ std::string Read(const fs::path& p) {
 
 class Golden : public ::testing::Test {
 protected:
+    // The comparison is what is tested, also while ./tolq bless runs this suite.
     void SetUp() override {
+        if (const char* b = std::getenv("TOLQ_BLESS")) blessing_ = b;
+        unsetenv("TOLQ_BLESS");
         root_ = fs::temp_directory_path() / ("tolq-golden-unit-" + std::to_string(::getpid()));
         fs::create_directories(root_);
     }
     void TearDown() override {
         unsetenv("TOLQ_BLESS");
+        if (!blessing_.empty()) setenv("TOLQ_BLESS", blessing_.c_str(), 1);
         fs::remove_all(root_);
     }
     fs::path root_;
+    std::string blessing_;
 };
 
 TEST_F(Golden, WithinTheTolerancePassesAndBeyondItTheReportShowsAllThree) {
