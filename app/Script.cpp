@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/core/TQEventManager.h"
+#include "framework/ui/TQUIMananger.h"
 
 namespace TolqApp {
 
@@ -312,7 +313,11 @@ bool Script::run(Command& c, Status& status) {
         return phase_ > 1;
     }
     if (v == "show-panel") {
-        if (auto* bus = Tolq::TQEventManager::SP())
+        // An id nobody registered would show nothing and the script would go on as if it had.
+        auto* ui = Tolq::TQUIMananger::SP();
+        if (ui && !ui->GetUICtrl(c.frames))
+            status = fail(c, "no panel with id " + std::to_string(c.frames));
+        else if (auto* bus = Tolq::TQEventManager::SP())
             bus->ExecuteEvent("TQUIShow", {Tolq::Variant(c.frames)});
         else
             status = fail(c, "there is no event bus yet");

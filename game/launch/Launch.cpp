@@ -1,5 +1,7 @@
 #include "game/launch/Launch.h"
 
+#include <vector>
+
 #include "engine/core/Registry.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -100,7 +102,8 @@ void FirsLoad::Start() {
     // First run: the tutorial level, with ten fixed levels opened; one save at the end of the
     // frame.
     TQDirector::SP()->LoadScene("Level0");
-    user->UnLockLevel({"s1", "s4", "s7", "s10", "z1", "z2", "z3", "x1", "x2", "x3"});
+    const std::vector<std::string> open(kFirstRunLevels.begin(), kFirstRunLevels.end());
+    user->UnLockLevel(open);
     user->SetIsFrist(false);
 }
 

@@ -1,5 +1,6 @@
-// QA scripts through the real executable: the committed flows pass, a broken expectation fails
-// the run naming its line, and an unreadable script is refused before the game starts.
+// QA scripts through the real executable: a broken expectation fails the run naming its line, and
+// an unreadable script is refused before the game starts (ScriptsTest.cpp runs the committed
+// ones).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,50 +24,6 @@ bool IsPng(const fs::path& p) {
 }
 
 }  // namespace
-
-TEST(Script, CommittedFlowsPass) {
-    struct Case {
-        const char* script;
-        std::vector<std::string> args;
-        const char* log;
-    } cases[] = {
-        {"input_demo.tolq", {"--scene", "InputDemo", "--lang", "en-US"}, "InputDemo: dropped star"},
-        {"first_run.tolq", {"--lang", "zh-CN"}, "script: line 42: wait-scene"},
-        {"level0_win.tolq", {"--lang", "zh-CN"}, "Level0: won, back at Welcome"},
-        {"level0_lose.tolq", {"--lang", "zh-CN"}, "Level0: lost, replayed, lost, back at Welcome"},
-        {"story_win.tolq", {"--scene", "Level_s1", "--lang", "zh-CN"}, "story_win: won"},
-        {"story_lose.tolq", {"--scene", "Level_s1", "--lang", "zh-CN"}, "story_lose: lost"},
-        {"first_session.tolq",
-         {"--lang", "en-US", "--sdk", "desktop", "--setting", "desktopAdsLoadDelay=0.05",
-          "--setting", "desktopVideoSeconds=1"},
-         "first_session: level 1 won, level 2 lost, refilled by a video, won, progress shown"},
-        {"story_tip_video.tolq",
-         {"--scene", "Level_s1", "--lang", "zh-CN", "--sdk", "desktop", "--setting",
-          "desktopAdsLoadDelay=0.05", "--setting", "desktopVideoSeconds=1"},
-         "story_tip: the answer plays after the video"},
-        {"bag_level_win.tolq",
-         {"--scene", "Level_b1", "--lang", "zh-CN"},
-         "script: line 31: screenshot"},
-        {"bag_level_lose.tolq",
-         {"--scene", "Level_b1", "--lang", "en-US"},
-         "script: line 12: screenshot"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.script);
-        TempDir data, out, here;
-        std::vector<std::string> args{"--data-dir",   data.path().string(),
-                                      "--script",     (kScripts / c.script).string(),
-                                      "--screenshot", (out.path() / "last.png").string()};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        // The first session plays three levels: under a loaded machine it needs longer.
-        auto run = RunGame(args, 300, here.path());
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_NE(run.output.find(c.log), std::string::npos) << run.output;
-        // The script's own screenshots land beside the run's, not in the current folder.
-        EXPECT_TRUE(IsPng(out.path() / (fs::path(c.script).stem().string() + ".png")));
-        EXPECT_TRUE(fs::is_empty(here.path()));
-    }
-}
 
 TEST(Script, WithoutARunScreenshotItsShotsGoToTheTemporaryFolder) {
     TempDir data, temp, here;
@@ -97,6 +54,17 @@ TEST(Script, AFailedExpectationEndsTheRunAndNamesItsLine) {
         << run.output;
     EXPECT_EQ(run.output.find("script: line 4"), std::string::npos)
         << "the run stops at the failure";
+}
+
+TEST(Script, APanelIdNobodyRegisteredFailsItsLine) {
+    TempDir data;
+    const fs::path script = data.path() / "panel.tolq";
+    std::ofstream(script) << "wait-scene InputDemo\nshow-panel 99\nwait 2\n";
+    auto run = RunGame(
+        {"--scene", "InputDemo", "--data-dir", data.path().string(), "--script", script.string()});
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    EXPECT_NE(run.output.find("panel.tolq:2: show-panel: no panel with id 99"), std::string::npos)
+        << run.output;
 }
 
 TEST(Script, UnreadableScriptsAreRefusedWithTheirLine) {

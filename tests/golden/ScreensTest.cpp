@@ -1,11 +1,11 @@
 // Whole screens as a player meets them: the real game, headless, at a phone, a tall phone with a
 // notch and a home bar, and a tablet, in both languages. Each picture is kept at half size in
 // tests/golden/screens/<shot>_<screen>.png. A new shot is one row of kShots; after an intended
-// change of a screen, re-bless with
-//   TOLQ_BLESS=1 build/test/tests/test_golden_screens [--gtest_filter=*welcome*]
+// change of a screen, re-bless with `./tolq bless` (or `./tolq bless -R test_golden_screens`)
 // and look at the pictures before committing them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -72,6 +72,26 @@ TEST_P(Screens, LookAsBlessedOnEveryScreen) {
         TolqTest::ExpectLikeGolden(*TolqTest::HalfSize(*picture),
                                    fs::path(TOLQ_GOLDEN_DIR) / "screens" /
                                        (std::string(shot.name) + "_" + screen.name + ".png"));
+    }
+}
+
+// Every selection screen (a scene with a chapter or ZN level list) and the welcome screen has a
+// shot of its own.
+TEST(ScreenShots, EverySelectionScreenIsShot) {
+    for (const auto& e :
+         fs::directory_iterator(fs::path(TOLQ_SOURCE_ASSETS) / "Resources" / "Scenes")) {
+        const std::string text = Resources::ReadFile(e.path());
+        const std::string name = e.path().filename().string();
+        const std::string scene = name.substr(0, name.find('.'));
+        if (scene != "Welcome" && text.find("\"type\": \"StageScene\"") == std::string::npos &&
+            text.find("\"type\": \"ZNStageScene\"") == std::string::npos)
+            continue;
+        bool shot = false;
+        for (const Shot& s : kShots)
+            for (std::size_t i = 0; i + 1 < s.args.size(); ++i)
+                shot |= s.args[i] == "--scene" && s.args[i + 1] == scene &&
+                        std::find(s.args.begin(), s.args.end(), "--show-panel") == s.args.end();
+        EXPECT_TRUE(shot) << scene << " has no golden screenshot in kShots";
     }
 }
 

@@ -27,8 +27,10 @@
 #include "framework/ui/TQUIVo.h"
 #include "game/data/ConfigManagers.h"
 #include "game/ui/UIConfig.h"
+#include "tools/check/FontCheck.h"
 #include "tools/check/FsmCheck.h"
 #include "tools/check/LangCheck.h"
+#include "tools/check/TableCheck.h"
 
 namespace TolqTools {
 
@@ -168,6 +170,9 @@ ContentReport CheckContent() {
     Resources::ClearCache();
     ContentReport report = c.Take();
     CheckAuthoring(report.problems);
+    CheckTables(report.problems);
+    CheckFontCoverage(report.problems);
+    Resources::ClearCache();
     return report;
 }
 

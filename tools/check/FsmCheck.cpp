@@ -10,49 +10,14 @@
 #include <string_view>
 
 #include "engine/core/Resources.h"
-#include "engine/core/Serialize.h"
 #include "game/data/EXConfig.h"
+#include "tools/check/CheckJson.h"
 
 namespace TolqTools {
 
-using Tolq::Engine::Json;
 using Tolq::Engine::Resources;
 
 namespace {
-
-const Json* Member(const Json& j, const char* name) {
-    if (!j.is_object()) return nullptr;
-    auto it = j.find(name);
-    return it == j.end() ? nullptr : &*it;
-}
-
-std::optional<std::string> ConstString(const Json& j, const char* name) {
-    const Json* m = Member(j, name);
-    if (!m || !m->is_string()) return std::nullopt;
-    return m->get<std::string>();
-}
-
-std::optional<std::int64_t> ConstInt(const Json& j, const char* name) {
-    const Json* m = Member(j, name);
-    if (!m || !m->is_number_integer()) return std::nullopt;
-    return m->get<std::int64_t>();
-}
-
-bool ConstTrue(const Json& j, const char* name) {
-    const Json* m = Member(j, name);
-    return m && m->is_boolean() && m->get<bool>();
-}
-
-// A file's JSON; nothing when it is missing or broken (its own loader reports that).
-std::optional<Json> ReadJson(const std::string& path, std::string_view ext) {
-    auto file = Resources::Find(path, {ext});
-    if (!file) return std::nullopt;
-    try {
-        return Json::parse(Resources::ReadFile(*file), nullptr, true, true);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
 
 // Actions that finish in the frame their state is entered and send no event to their machine.
 const std::set<std::string, std::less<>> kInstant = {
@@ -75,7 +40,7 @@ bool NeverFinishes(const Json& action, std::string_view type) {
 }
 
 struct LevelRecord {
-    std::string path, next;
+    std::string next;
 };
 
 // What the content offers for names to be checked against.
@@ -93,6 +58,7 @@ struct Known {
     std::deque<Names> inlineControllers;                    // a deque: animators point into it
     bool itemTable = false;
     std::set<std::int64_t> items;
+    std::optional<std::set<std::int64_t>> sayBlocks;  // none without a dialogue table
     std::map<std::string, LevelRecord, std::less<>> levels;
 };
 
@@ -179,6 +145,10 @@ private:
                 Report(index, type,
                        "no item " + std::to_string(*id) + " in " + kItemTable + ".json");
         }
+        if (type == "ExSay" && k_.sayBlocks)
+            if (auto id = ConstInt(a, "SayId"); id && !k_.sayBlocks->contains(*id))
+                Report(index, type,
+                       "no dialogue block " + std::to_string(*id) + " in " + kSayTable + ".json");
         const Json* tr = Member(state, "transitions");
         if (NeverFinishes(a, type) && tr && Member(*tr, "FINISHED"))
             Report(index, type,
@@ -288,17 +258,6 @@ struct LevelUse {
     std::string file, object, id;
 };
 
-// Every object of a scene or prefab file, with its path from the file's root.
-template <class F>
-void ForEachObject(const Json& obj, const std::string& parent, const F& f) {
-    if (!obj.is_object()) return;
-    const std::string name = ConstString(obj, "name").value_or("");
-    const std::string path = parent.empty() ? name : parent + "/" + name;
-    f(obj, path);
-    if (const Json* children = Member(obj, "children"); children && children->is_array())
-        for (const Json& c : *children) ForEachObject(c, path, f);
-}
-
 void CheckLevels(const Known& k, const std::vector<LevelUse>& uses,
                  std::vector<ContentProblem>& out) {
     const std::string table = std::string(kLevelTable) + ".json";
@@ -307,31 +266,11 @@ void CheckLevels(const Known& k, const std::vector<LevelUse>& uses,
         if (!record.next.empty() && !k.levels.contains(record.next))
             out.push_back({table, table + ": level '" + id + "', NextID '" + record.next +
                                       "': no level '" + record.next + "' in " + table});
-    // The scenes of the levels a button starts and of those that follow them.
-    std::set<std::string, std::less<>> seen;
-    for (const LevelUse& use : uses) {
-        auto it = k.levels.find(use.id);
-        if (it == k.levels.end()) {
+    // The levels a button starts (their scenes are checked with the level table).
+    for (const LevelUse& use : uses)
+        if (!k.levels.contains(use.id))
             out.push_back({use.file, use.file + ": object '" + use.object + "': CreateLevel('" +
                                          use.id + "'): no level '" + use.id + "' in " + table});
-            continue;
-        }
-        std::string from;
-        for (; it != k.levels.end() && seen.insert(it->first).second;
-             from = it->first, it = k.levels.find(it->second.next)) {
-            const LevelRecord& r = it->second;
-            if (!r.path.empty() && Resources::IsSafePath("Scenes/" + r.path) &&
-                Resources::Find("Scenes/" + r.path, {".scene.json"}))
-                continue;
-            const std::string who =
-                from.empty()
-                    ? use.file + ": object '" + use.object + "': CreateLevel('" + it->first + "')"
-                    : table + ": level '" + from + "', NextID '" + it->first + "'";
-            out.push_back({from.empty() ? use.file : table, who + ": the level's scene '" + r.path +
-                                                                "' does not exist (no Scenes/" +
-                                                                r.path + ".scene.json)"});
-        }
-    }
 }
 
 }  // namespace
@@ -349,11 +288,15 @@ void CheckAuthoring(std::vector<ContentProblem>& problems) {
         for (const Json& r : *items)
             if (auto id = ConstInt(r, "ID")) k.items.insert(*id);
     }
+    if (auto says = ReadJson(kSayTable, ".json"); says && says->is_array()) {
+        k.sayBlocks.emplace();
+        for (const Json& r : *says)
+            if (auto id = ConstInt(r, "SayID")) k.sayBlocks->insert(*id);
+    }
     if (auto levels = ReadJson(kLevelTable, ".json"); levels && levels->is_array())
         for (const Json& r : *levels)
             if (auto id = ConstString(r, "ID"))
-                k.levels[*id] = {ConstString(r, "Path").value_or(""),
-                                 ConstString(r, "NextID").value_or("")};
+                k.levels[*id] = {ConstString(r, "NextID").value_or("")};
 
     // Scenes and prefabs: their machines, inline controllers and level buttons.
     struct Tree {
@@ -366,11 +309,7 @@ void CheckAuthoring(std::vector<ContentProblem>& problems) {
         for (const std::string& path : Resources::List("", ext)) {
             auto j = ReadJson(path, ext);
             if (!j) continue;
-            Json roots = Json::array();
-            if (const Json* objects = Member(*j, "objects"); objects && objects->is_array())
-                roots = *objects;
-            if (const Json* root = Member(*j, "root")) roots.push_back(*root);
-            trees.push_back({path + ext, std::move(roots), {}});
+            trees.push_back({path + ext, RootObjects(*j), {}});
         }
     auto components = [](const Json& obj, const auto& f) {
         if (const Json* list = Member(obj, "components"); list && list->is_array())

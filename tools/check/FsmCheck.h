@@ -11,6 +11,8 @@ namespace TolqTools {
 
 // The item table the item actions' ids are looked up in.
 inline constexpr const char* kItemTable = "Configs/BagItemCfg";
+// The dialogue table the dialogue action's block ids are looked up in.
+inline constexpr const char* kSayTable = "Configs/SayVoCfg";
 // The level table, whose records name each level's scene ("Path") and the next level.
 inline constexpr const char* kLevelTable = "Configs/LevelCfg";
 

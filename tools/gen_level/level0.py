@@ -74,7 +74,7 @@ def level0():
         {"type": "EXItemAtlases", "m_Atlases": [ATLAS]}]}
     # The room picture is drawn at half size.
     room = sprite("Room", "room1", (0, 0, 0), 2.0, order=-10)
-    key = sprite("Key", "key", (-1.7, -3.3, 0), 1.0, order=2, collider=True, more=[machine("KeyFsm", [
+    key = sprite("Key", "key", (-1.7, -2.75, 0), 1.0, order=2, collider=True, more=[machine("KeyFsm", [
         {"name": "OnFloor", "actions": [
             {"type": "EXPickUpItem", "ItemID": KEY_ID, "PickUpEvent": "Taken"}],
          "transitions": {"Taken": "InBag"}},

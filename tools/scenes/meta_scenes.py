@@ -150,8 +150,9 @@ def zn_item():
          "m_Img": ref(base + "/Badge", "Image"), "m_PlanBox": ref(base + "/Plan", "RectTransform"),
          "M_PassImg1": ATLAS + "star", "M_PassImg2": ATLAS + "star_empty"}], [
         node("Badge", rect((-84, 8), (88, 88)), [image("round_blue", raycast=False)]),
-        plain_text("Name", "", 28, rect((46, 22), (176, 44))),
-        plain_text("Grade", "", 36, rect((46, -22), (176, 44)), "#E07A12"),
+        # Two lines: "The Lost Necklace" does not fit in one.
+        plain_text("Name", "", 25, rect((46, 18), (180, 76))),
+        plain_text("Grade", "", 32, rect((46, -42), (176, 38)), "#E07A12"),
         node("Plan", rect((-84, -50), (120, 24)), [{"type": "HorizontalLayoutGroup", "spacing": -10,
                                                    "childAlignment": 4, "childControlWidth": False,
                                                    "childControlHeight": False}]),
@@ -209,6 +210,7 @@ NAMES = {
     "LevelName.x1": ("密室逃脱", "Locked Room"), "LevelName.x2": ("雨中脚印", "Steps in the Rain"),
     "LevelName.x3": ("断掉的琴弦", "The Broken String"), "LevelName.x4": ("第七把钥匙", "The Seventh Key"),
     "LevelName.x5": ("午夜列车", "Midnight Train"), "LevelName.x6": ("无名来信", "A Nameless Letter"),
+    "LevelName.b1": ("林间小屋", "The Cabin in the Woods"),
 }
 
 

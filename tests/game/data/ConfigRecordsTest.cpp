@@ -175,8 +175,29 @@ TEST_F(ShippedTables, LoadWithoutComplaintAndHoldTheFirstRunLevels) {
         EXPECT_TRUE(all[i]->Init(TQTextAsset::Load(tables[i].resource))) << tables[i].resource;
     EXPECT_TRUE(logs_.empty()) << logs_.front();
 
-    for (const char* id : {"s1", "s4", "s7", "s10", "z1", "z2", "z3", "x1", "x2", "x3"})
-        EXPECT_TRUE(levels.Has(id) || zhanv.Has(id) || zhanan.Has(id)) << id;
+    // Levels start through the level table, so the ten first-run levels need their records there
+    // (a ZN table record alone gives a button that starts nothing), and each is on a selection
+    // screen: a chapter card or a ZN list.
+    std::set<std::string> listed;
+    for (auto& card : cards.ChapterStageVoList())
+        listed.insert(card->Levels.begin(), card->Levels.end());
+    for (auto* mode : {&zhanv.LevelVoList(), &zhanan.LevelVoList()})
+        for (auto& level : *mode) listed.insert(level->ID);
+    for (const char* id : {"s1", "s4", "s7", "s10", "z1", "z2", "z3", "x1", "x2", "x3"}) {
+        EXPECT_TRUE(levels.Has(id)) << id;
+        EXPECT_TRUE(listed.count(id)) << id << " is on no selection screen";
+    }
+    // Every ZN button starts its own scene: the level table's record has the mode table's path,
+    // and the scene is shipped.
+    for (auto* mode : {&zhanv.LevelVoList(), &zhanan.LevelVoList()})
+        for (auto& level : *mode) {
+            auto record = levels.GetConfig(level->ID);
+            ASSERT_NE(record, nullptr) << level->ID;
+            EXPECT_EQ(record->Path, level->Path) << level->ID;
+            EXPECT_TRUE(Tolq::Engine::Resources::Find("Scenes/" + level->Path, {".scene.json"}))
+                << level->ID << ": no scene " << level->Path;
+            EXPECT_NE(answers.GetGroup(record->AnswerID), nullptr) << level->ID;
+        }
     for (auto& card : cards.ChapterStageVoList())
         for (auto& id : card->Levels) EXPECT_TRUE(levels.Has(id)) << card->ID << " names " << id;
     for (auto& [id, chapter] : chapters.ItemTable()) {

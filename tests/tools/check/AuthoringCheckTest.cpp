@@ -10,31 +10,26 @@
 
 #include "engine/core/Resources.h"
 #include "game/data/EXConfig.h"
-#include "support/EngineFixture.h"
 #include "tools/check/FsmCheck.h"
+#include "tools/check/RootFixture.h"
 
 using namespace Tolq::Engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-class AuthoringCheck : public TolqTest::EngineTest {
+class AuthoringCheck : public TolqTest::ResourceRootTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        original_ = Resources::Root();
-        Resources::SetRoot(fs::path(TOLQ_SOURCE_TESTS) / "tools" / "check" / "authoring");
-        Resources::Rescan();
+        ResourceRootTest::SetUp();
+        UseRoot(fs::path(TOLQ_SOURCE_TESTS) / "tools" / "check" / "authoring");
         Game::EXConfig::SetInstance(
             Game::EXConfig::FromJsonText(R"({"m_AudioRootPath": "Audio/"})", "test"));
     }
     void TearDown() override {
         Game::EXConfig::SetInstance(nullptr);
-        Resources::SetRoot(original_);
-        Resources::Rescan();
-        EngineTest::TearDown();
+        ResourceRootTest::TearDown();
     }
-    fs::path original_;
 };
 
 TEST_F(AuthoringCheck, EachKindOfMistakeIsReportedWithFileObjectMachineAndState) {
@@ -65,13 +60,13 @@ TEST_F(AuthoringCheck, EachKindOfMistakeIsReportedWithFileObjectMachineAndState)
                                        "state 'PickUp', action 2 'EXDeleteBagItem': no item 7 in "
                                        "Configs/BagItemCfg.json"},
         {"Scenes/Room.scene.json",
+         door + "state 'Talk', action 2 'ExSay': no dialogue block 9 in Configs/SayVoCfg.json"},
+        {"Scenes/Room.scene.json",
          door + "state 'A': an endless loop of instant transitions: 'A' -> 'B' -> 'A' (each "
                 "state leaves in the frame it is entered)"},
         {"Fsm/Loop.fsm.json",
          "Fsm/Loop.fsm.json: state machine 'Looper', state 'Solo': an endless loop of instant "
          "transitions: 'Solo' -> 'Solo' (each state leaves in the frame it is entered)"},
-        {levels, levels + ": level 'L1', NextID 'L2': the level's scene 'Attic' does not exist (no "
-                          "Scenes/Attic.scene.json)"},
         {levels, levels + ": level 'L2', NextID 'L9': no level 'L9' in Configs/LevelCfg.json"},
         {"Scenes/Room.scene.json",
          "Scenes/Room.scene.json: object 'Menu/Other': CreateLevel('L5'): no level 'L5' in "

@@ -80,7 +80,7 @@ def sign_panel():
 
 
 def gw_anim_panel():
-    return view_root("gwAnimPanel", "gwAnimPanel", [
+    doc = view_root("gwAnimPanel", "gwAnimPanel", [
         mask(0.45),
         node("Glow", rect((0, 60), (700, 700)), [image("sunburst", raycast=False)]),
         node("Stars", rect((0, 150), (420, 160)), [], [
@@ -91,6 +91,14 @@ def gw_anim_panel():
         label("Title", tr("gwAnimPanel.title", "恭喜过关!", "Level clear!"), 72, rect((0, -40), (600, 110)), color="#FFE45C"),
         label("Sub", tr("gwAnimPanel.sub", "你真是太厉害了", "You are brilliant!"), 32, rect((0, -118), (500, 50))),
     ])
+    # The story manager shows this panel for the right choice of a level without an "s" in its id
+    # and leaves the win panel to the level; the celebration hands over to it by itself, so a
+    # level author needs no machine of their own for it. Each show restarts the machine.
+    doc["root"]["components"].append({"type": "StateMachine", "fsmName": "Celebrate", "fsm": {
+        "comment": "A moment of stars, then the shake and the win panel.", "startState": "Stars",
+        "states": [{"name": "Stars", "actions": [{"type": "Wait", "time": 0.6}], "transitions": {"FINISHED": "Win"}},
+                   {"name": "Win", "actions": [{"type": "EXGW"}]}]}})
+    return doc
 
 
 PANELS = {
