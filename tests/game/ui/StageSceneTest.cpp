@@ -147,14 +147,14 @@ TEST_F(StageSceneTest, EachModeShowsItsChaptersOrLevelsWithTheirLockState) {
     };
     const ZNCase zn[] = {
         {"ZNStageScene",
-         {"z1", "z2", "z3", "z4", "z5", "z6"},
+         {"z1", "z2", "z3", "z4", "z5", "b1"},
          "消失的项链",
          {1, 0, 0, 0, 0, 0},
          ""},
         {"ZNanStageScene",
-         {"x1", "x2", "x3", "x4", "x5", "x6"},
+         {"x1", "x2", "x3", "x4", "x5"},
          "密室逃脱",
-         {2, 0, 0, 0, 0, 0},
+         {2, 1, 0, 0, 0},  // passing x1 opened the level after it
          Pinfen::GetPinfen(40)},
     };
     for (const ZNCase& c : zn) {
@@ -328,9 +328,9 @@ TEST_F(StageSceneTest, GradePanelTotalsAFullyPassedMode) {
         SCOPED_TRACE(c.what);
         MetaTest::TearDown();
         SetUp();
-        for (std::size_t i = 0; i < c.times.size(); ++i)
-            Pass("z" + std::to_string(i + 1), c.times[i]);
-        if (c.lastPassed && c.times.size() < 6) Pass("z6", 20);
+        const std::string list[] = {"z1", "z2", "z3", "z4", "z5", "b1"};
+        for (std::size_t i = 0; i < c.times.size(); ++i) Pass(list[i], c.times[i]);
+        if (c.lastPassed && c.times.size() < 6) Pass(list[5], 20);
         Load("ZNStageScene");
         auto* pf = Find("Canvas/Grade")->GetComponent<ZNpf>();
         EXPECT_FALSE(pf->gameObject()->activeSelf()) << "closed until asked for";

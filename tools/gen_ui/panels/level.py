@@ -25,12 +25,9 @@ def game_ui():
 
 
 def bag_row():
-    """The bag along the bottom edge: slots are made by BagPanel under Content, left to right. It
-    sits clear of the banner a level start shows at the bottom of the screen (a phone banner is
-    about 112 reference pixels tall at 720 wide), which would otherwise take the touches meant for
-    the slots."""
+    """The bag along the bottom edge: slots are made by BagPanel under Content, left to right."""
     content = node("Content", rect((0, 0), (0, 128), (0, 0.5), (0, 0.5), (0, 0.5)))
-    return node("Bag", rect((0, 126), (-48, 140), (0, 0), (1, 0), (0.5, 0)), [
+    return node("Bag", rect((0, 24), (-48, 140), (0, 0), (1, 0), (0.5, 0)), [
         image("well", sliced=True), {"type": "RectMask2D"},
         {"type": "ScrollRect", "horizontal": True, "vertical": False,
          "content": ref("SafeArea/Bag/Content", "RectTransform"),
