@@ -234,3 +234,18 @@ def zzz(p, x, y, s=1.0, colour=hexc(0xFFFFFF, 0.9)):
 
 def glow(p, cx, cy, r, colour, a=0.25):
     p.fill(*circle(cx, cy, r), hexc(colour, a), soft=r * 0.6)
+
+
+def framed(p, mx=80, my=120):
+    """The picture on a larger canvas, its edge rows and columns carried out into the margins:
+    a background drawn for the level's middle that still covers a wide or tall screen and the
+    camera's zoom limits. Levels place it at scale 1.5 (the middle 480 x 720 is 7.2 x 10.8 units)."""
+    from paint import Pic
+    w, h = p.w + 2 * mx, p.h + 2 * my
+    out = Pic(w, h)
+    for y in range(h):
+        sy = min(p.h - 1, max(0, y - my))
+        for x in range(w):
+            sx = min(p.w - 1, max(0, x - mx))
+            out.px[y * w + x] = list(p.px[sy * p.w + sx])
+    return out

@@ -3,7 +3,7 @@ its counter and the one cake left in the glass case; the baker behind the counte
 waist), a little girl on tiptoe and the shop door with its bell."""
 import math
 
-from folk import glow, person, shadow, vgrad
+from folk import framed, glow, person, shadow, vgrad
 from paint import Pic, box, circle, ellipse, hexc, line, mix, poly
 
 
@@ -134,4 +134,4 @@ def door(w=160, h=320):
 
 
 def pictures():
-    return [("bakery", background()), ("baker", baker()), ("girl", girl()), ("door", door())]
+    return [("bakery", framed(background())), ("baker", baker()), ("girl", girl()), ("door", door())]

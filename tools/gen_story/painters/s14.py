@@ -3,7 +3,7 @@ background, half size), the vendor behind his heap, an old man knocking on melon
 biggest melon of the stall."""
 import math
 
-from folk import SKIN_OLD, arc, glasses, person, shadow, vgrad
+from folk import SKIN_OLD, arc, framed, glasses, person, shadow, vgrad
 from paint import Pic, box, circle, ellipse, hexc, line, mix, poly
 
 
@@ -126,5 +126,5 @@ def big_melon(w=230, h=190):
 
 
 def pictures():
-    return [("market", background()), ("vendor", vendor()), ("grandpa", grandpa()),
+    return [("market", framed(background())), ("vendor", vendor()), ("grandpa", grandpa()),
             ("big_melon", big_melon())]

@@ -3,7 +3,7 @@ size), the steaming bun stall and its keeper, the far pillar (a pigeon; later Da
 his newspaper upside down) and the hanging station clock."""
 import math
 
-from folk import INK, SKIN, arc, bird, face, glow, person, shadow, vgrad
+from folk import INK, SKIN, arc, bird, face, framed, glow, person, shadow, vgrad
 from paint import Pic, box, circle, ellipse, hexc, line, mix, poly
 
 
@@ -155,5 +155,5 @@ def clock(w=160, h=220):
 
 
 def pictures():
-    return [("station", background()), ("stall", stall()), ("pillar", empty_pillar()),
+    return [("station", framed(background())), ("stall", stall()), ("pillar", empty_pillar()),
             ("dad", dad()), ("clock", clock())]

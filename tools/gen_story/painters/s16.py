@@ -1,7 +1,7 @@
 """Level s16, who ate the fish: a family kitchen at dinner time with the empty plate and its one
 fishbone on the table (the background, half size); the little brother with a guilty grin,
 Grandpa in his armchair behind the newspaper (a grain of rice on his glasses) and the cat."""
-from folk import INK, SKIN_OLD, arc, cat, glasses, glow, person, shadow, vgrad
+from folk import INK, SKIN_OLD, arc, cat, framed, glasses, glow, person, shadow, vgrad
 from paint import Pic, box, circle, ellipse, hexc, line, mix, poly
 
 
@@ -118,5 +118,5 @@ def the_cat(w=150, h=140):
 
 
 def pictures():
-    return [("kitchen", background()), ("brother", brother()), ("grandpa", grandpa()),
+    return [("kitchen", framed(background())), ("brother", brother()), ("grandpa", grandpa()),
             ("cat", the_cat())]

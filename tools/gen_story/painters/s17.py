@@ -3,7 +3,7 @@ the floor (the background, half size); the top shelf with two golden eyes behind
 the arched window with its broken pane and the desk lamp of the night keeper."""
 import random
 
-from folk import glow, vgrad
+from folk import framed, glow, vgrad
 from paint import Pic, box, circle, ellipse, hexc, line, mix, poly
 
 BOOKS = [0x8E3B3B, 0x3B5E8E, 0x3B8E62, 0xB08A3A, 0x6A3B8E, 0x8E6A3B, 0x2F6A6A]
@@ -133,5 +133,5 @@ def lamp(w=230, h=230):
 
 
 def pictures():
-    return [("library", background()), ("top_shelf", top_shelf()), ("window", window()),
+    return [("library", framed(background())), ("top_shelf", top_shelf()), ("window", window()),
             ("lamp", lamp())]

@@ -4,7 +4,7 @@ shed and the big tree in the east."""
 import math
 import random
 
-from folk import glow, shadow, vgrad
+from folk import framed, glow, shadow, vgrad
 from paint import Pic, box, circle, ellipse, hexc, line, mix, poly
 
 
@@ -117,4 +117,4 @@ def tree(w=300, h=420):
 
 
 def pictures():
-    return [("yard", background()), ("well", well()), ("shed", shed()), ("tree", tree())]
+    return [("yard", framed(background())), ("well", well()), ("shed", shed()), ("tree", tree())]

@@ -3,7 +3,7 @@ background, half size); the notice board with a hand-drawn poster, the puppy wit
 the old man on the bench feeding pigeons."""
 import random
 
-from folk import INK, SKIN_OLD, arc, bird, face, glow, puppy, shadow, vgrad
+from folk import INK, SKIN_OLD, arc, bird, face, framed, glow, puppy, shadow, vgrad
 from paint import Pic, box, circle, ellipse, hexc, line, mix, poly
 
 
@@ -110,5 +110,5 @@ def old_man(w=300, h=260):
 
 
 def pictures():
-    return [("park", background()), ("notice", notice()), ("puppy", the_puppy()),
+    return [("park", framed(background())), ("notice", notice()), ("puppy", the_puppy()),
             ("old_man", old_man())]

@@ -3,7 +3,7 @@ background, half size); the bus with its driver eating a cold bun at the wheel, 
 and the road sign home."""
 import random
 
-from folk import SKIN, arc, face, glow, shadow, vgrad
+from folk import SKIN, arc, face, framed, glow, shadow, vgrad
 from paint import Pic, box, circle, ellipse, hexc, line, mix, poly
 
 
@@ -120,4 +120,4 @@ def sign(w=200, h=320):
 
 
 def pictures():
-    return [("terminus", background()), ("bus", bus()), ("phone", phone()), ("sign", sign())]
+    return [("terminus", framed(background())), ("bus", bus()), ("phone", phone()), ("sign", sign())]

@@ -4,7 +4,7 @@ the old fisherman on his jetty with his boat and a thick clump of reeds."""
 import math
 import random
 
-from folk import SKIN_OLD, arc, bird, face, shadow, vgrad
+from folk import SKIN_OLD, arc, bird, face, framed, shadow, vgrad
 from paint import Pic, box, circle, ellipse, hexc, line, mix, poly
 
 
@@ -109,4 +109,4 @@ def reeds(w=200, h=260):
 
 
 def pictures():
-    return [("lake", background()), ("goose", goose()), ("fisher", fisher()), ("reeds", reeds())]
+    return [("lake", framed(background())), ("goose", goose()), ("fisher", fisher()), ("reeds", reeds())]

@@ -4,7 +4,7 @@ the village bell on its frame and a pot with a ladle by the door."""
 import math
 import random
 
-from folk import arc, glow, shadow, vgrad, zzz
+from folk import arc, framed, glow, shadow, vgrad, zzz
 from paint import Pic, box, circle, ellipse, hexc, line, mix, poly
 
 
@@ -110,4 +110,4 @@ def pot(w=170, h=150):
 
 
 def pictures():
-    return [("farm", background()), ("rooster", rooster()), ("bell", bell()), ("pot", pot())]
+    return [("farm", framed(background())), ("rooster", rooster()), ("bell", bell()), ("pot", pot())]

@@ -3,7 +3,7 @@ clock at ten to five (the background, half size); the humming vending machine, t
 room door with its lit sign and the window where the sky is starting to pale."""
 import math
 
-from folk import INK, glow, shadow, vgrad
+from folk import INK, framed, glow, shadow, vgrad
 from paint import Pic, box, circle, ellipse, hexc, line, mix, poly
 
 
@@ -115,5 +115,5 @@ def window(w=200, h=260):
 
 
 def pictures():
-    return [("corridor", background()), ("vending", vending()), ("door", door()),
+    return [("corridor", framed(background())), ("vending", vending()), ("door", door()),
             ("window", window())]

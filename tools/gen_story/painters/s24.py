@@ -4,7 +4,7 @@ the fishing boat, a bank of fog that lifts after the first step, and the keeper'
 import math
 import random
 
-from folk import glow, shadow, vgrad
+from folk import framed, glow, shadow, vgrad
 from paint import Pic, box, circle, ellipse, hexc, line, mix, poly
 
 
@@ -125,5 +125,5 @@ def radio(w=160, h=150):
 
 
 def pictures():
-    return [("cliff", background()), ("lighthouse", lighthouse()), ("boat", boat()), ("fog", fog()),
+    return [("cliff", framed(background())), ("lighthouse", lighthouse()), ("boat", boat()), ("fog", fog()),
             ("night", night()), ("radio", radio())]
