@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Variant.h"
+#include "engine/fsm/FsmVariables.h"
 #include "framework/core/TQEventManager.h"
 #include "framework/ui/TQUIEvent.h"
 #include "game/data/ConfigManagers.h"
@@ -51,7 +52,16 @@ std::string GameTManager::CurrentLevelId() {
 }
 
 void GameTManager::Init() {
-    initLevel(CurrentLevelId());
+    const std::string id = CurrentLevelId();
+    // A level scene opened by its name (QA runs, --scene) plays as an open level, so that its
+    // steps are saved and the win panel goes on to the next one, even for a level still locked.
+    auto* user = EXUserDataManager::SP();
+    if (LevelManager::SP()->CurLevelVo()->ID.empty() && !id.empty() && !user->GetLevelData(id)) {
+        Tolq::Log::Info(Tolq::Cat("GameTManager: level '", id,
+                                  "' was opened by its scene name; it is open from now on"));
+        user->UnLockLevel({id});
+    }
+    initLevel(id);
 }
 
 void GameTManager::initLevel(const std::string& levelId) {
@@ -81,6 +91,9 @@ void GameTManager::initLevel(const std::string& levelId) {
         }
     }
     m_SayId = steps[static_cast<std::size_t>(m_index)];
+    // The scene's machines read the step (from 1) to pick what a tap on an object opens.
+    if (auto* step = Tolq::Engine::FsmGlobals::Find(kStepGlobal, Tolq::Engine::FsmVarType::Int))
+        step->SetInt(m_index + 1);
     // The lists are authored side by side; say once which one falls short of this step.
     const std::size_t need = static_cast<std::size_t>(m_index) + 1;
     std::string shortLists;

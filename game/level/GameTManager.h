@@ -21,6 +21,8 @@ class GameTManager : public Tolq::TQSingleton<GameTManager> {
 public:
     // The sign-in flow's flag: the welcome button opened the sign-in panel.
     bool SignClick = false;
+    // The global int the story step (1 = the first) is mirrored into when a story starts.
+    static constexpr const char* kStepGlobal = "EXGlobalStoryStep";
 
     // Starts the story of the current level (CurrentLevelId).
     void Init();

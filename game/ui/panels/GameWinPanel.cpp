@@ -11,6 +11,7 @@
 #include "game/data/ConfigRecords.h"
 #include "game/data/EXUserDataManager.h"
 #include "game/level/EXEvent.h"
+#include "game/level/GameTManager.h"
 #include "game/level/LevelManager.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/panels/EndPanels.h"
@@ -20,9 +21,10 @@ namespace Game {
 
 namespace {
 // A story level is finished when its saved step is the last of its chapter's steps; a level
-// without a chapter record (or with no steps in it) has no story to finish.
+// without a chapter record (or with no steps in it) has no story to finish. The level is the one
+// the story manager plays, so a level scene opened by its name (QA runs) plays all its steps too.
 bool StoryFinished() {
-    const std::string& id = LevelManager::SP()->CurLevelVo()->ID;
+    const std::string id = GameTManager::CurrentLevelId();
     auto chapter = ChapterVoCfgMgr::SP()->GetConfig(id);
     if (!chapter || chapter->Describe.empty()) return true;
     auto data = EXUserDataManager::SP()->GetLevelData(id);

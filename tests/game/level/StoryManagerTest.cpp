@@ -4,6 +4,7 @@
 #include "StoryTestSupport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/fsm/FsmVariables.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
@@ -61,6 +62,8 @@ TEST_F(StoryManagerTest, StepChoiceFromTheSavedProgress) {
         EXPECT_EQ(GameTManager::SP()->SayId(), c.block) << c.saved;
         EXPECT_EQ(GameTManager::SP()->CurSayID(), 201 + c.step) << c.saved;
         EXPECT_EQ(SavedSayId("c3"), c.savedAfter) << c.saved;
+        // The scene's machines pick what a tap opens by this global.
+        EXPECT_EQ(FsmGlobals::Find(GameTManager::kStepGlobal, FsmVarType::Int)->Int(), c.step + 1);
         EXPECT_EQ(Published(), "TQUIUserData[11,say:" + std::to_string(c.block) + "] TQUIShow[11]")
             << c.saved;
     }

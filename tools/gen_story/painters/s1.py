@@ -1,75 +1,8 @@
-#!/usr/bin/env python3
-"""Draws the pictures of the story level "the letter at night": a street under the moon (the
-background), a stranger in a long coat and a lit doorway (the two things to tap), as flat shapes
-with soft light, anti-aliased, and packs them into one atlas <out>/street.png +
-<out>/street.atlas.json (100 pixels per unit; the background is drawn at half size and the scene
-scales it up twice).
-
-    python3 tools/gen_story/night_street.py assets/Resources/Img/Story
-"""
-import json
-import math
-import os
+"""Level s1, the letter at night: a street under the moon (the background, drawn at half size),
+a stranger in a long coat holding a letter, and a lit doorway."""
 import random
-import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "art"))
-from raster import hexc, paint_sdf, png  # noqa: E402
-
-
-def mix(a, b, t):
-    t = max(0.0, min(1.0, t))
-    return tuple(a[i] + (b[i] - a[i]) * t for i in range(4))
-
-
-class Pic:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[0.0, 0.0, 0.0, 0.0] for _ in range(w * h)]
-
-    def fill(self, sdf, bbox, paint, soft=0.0):
-        """Paints where sdf < 0 (pixels, y down); paint is a colour or a function of (x, y)."""
-        paint_sdf(self.px, self.w, self.h, sdf, bbox, paint, soft)
-
-    def rows(self):
-        out = []
-        for y in range(self.h):
-            row = []
-            for x in range(self.w):
-                p = self.px[y * self.w + x]
-                row += [int(round(max(0, min(1, v)) * 255)) for v in p]
-            out.append(row)
-        return out
-
-
-def box(cx, cy, hw, hh, r=0.0):
-    def sdf(x, y):
-        qx, qy = abs(x - cx) - hw + r, abs(y - cy) - hh + r
-        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
-    return sdf, (cx - hw, cy - hh, cx + hw, cy + hh)
-
-
-def circle(cx, cy, r):
-    return (lambda x, y: math.hypot(x - cx, y - cy) - r), (cx - r, cy - r, cx + r, cy + r)
-
-
-def poly(points):
-    """A convex or concave polygon by its corners (even-odd inside test, distance to edges)."""
-    xs, ys = [p[0] for p in points], [p[1] for p in points]
-
-    def sdf(x, y):
-        d, inside = 1e9, False
-        n = len(points)
-        for i in range(n):
-            ax, ay = points[i]
-            bx, by = points[(i + 1) % n]
-            ex, ey = bx - ax, by - ay
-            t = max(0, min(1, ((x - ax) * ex + (y - ay) * ey) / (ex * ex + ey * ey or 1)))
-            d = min(d, math.hypot(x - ax - ex * t, y - ay - ey * t))
-            if (ay > y) != (by > y) and x < ax + (y - ay) * ex / (by - ay):
-                inside = not inside
-        return -d if inside else d
-    return sdf, (min(xs), min(ys), max(xs), max(ys))
+from paint import Pic, box, circle, ellipse, hexc, line, mix, poly
 
 
 def background(w=480, h=720):
@@ -152,27 +85,51 @@ def door(w=130, h=220):
     return p
 
 
-def pack(out, pics):
-    """Stacks the pictures side by side in one atlas picture."""
-    gap = 4
-    width = sum(p.w for _, p in pics) + gap * (len(pics) + 1)
-    height = max(p.h for _, p in pics) + 2 * gap
-    rows = [[0, 0, 0, 0] * width for _ in range(height)]
-    sprites, x = {}, gap
-    for name, p in pics:
-        pr = p.rows()
-        for y in range(p.h):
-            rows[gap + y][x * 4:(x + p.w) * 4] = pr[y]
-        # Atlas rects are from the picture's top-left corner.
-        sprites[name] = {"rect": [x, gap, p.w, p.h]}
-        x += p.w + gap
-    png(os.path.join(out, "street.png"), width, height, rows)
-    with open(os.path.join(out, "street.atlas.json"), "w") as f:
-        json.dump({"pixelsPerUnit": 100, "sprites": sprites}, f, indent=1)
-        f.write("\n")
+def pictures():
+    return [("street", background()), ("stranger", stranger()), ("door", door()),
+            ("cat", cat()), ("raven", raven())]
 
 
-if __name__ == "__main__":
-    out = sys.argv[1] if len(sys.argv) > 1 else "assets/Resources/Img/Story"
-    os.makedirs(out, exist_ok=True)
-    pack(out, [("street", background()), ("stranger", stranger()), ("door", door())])
+def cat(w=96, h=84):
+    """A black cat sitting on a window sill, its tail hanging, eyes lit by the lamp."""
+    p = Pic(w, h)
+    fur, rim = hexc(0x15121C), hexc(0x3A3350)
+    p.fill(*line(62, 60, 80, 82, 5), fur)  # the tail over the sill
+    p.fill(*ellipse(48, 58, 26, 22), fur)  # body
+    p.fill(*ellipse(40, 52, 14, 12), rim)  # lamp light on its back
+    p.fill(*ellipse(48, 58, 24, 20), fur)
+    p.fill(*circle(48, 30, 16), fur)  # head and ears
+    p.fill(*poly([(34, 24), (36, 6), (46, 18)]), fur)
+    p.fill(*poly([(62, 24), (60, 6), (50, 18)]), fur)
+    p.fill(*poly([(37, 20), (38, 11), (43, 18)]), hexc(0x6B3D52))
+    p.fill(*poly([(59, 20), (58, 11), (53, 18)]), hexc(0x6B3D52))
+    for ex in (42, 54):  # eyes: yellow, slit pupils
+        p.fill(*ellipse(ex, 30, 4, 3.2), hexc(0xF2D04A))
+        p.fill(*ellipse(ex, 30, 1, 2.8), hexc(0x111111))
+    p.fill(*poly([(46, 36), (50, 36), (48, 38.5)]), hexc(0xD88A9A))  # nose
+    for s in (-1, 1):  # whiskers
+        p.fill(*line(48 + s * 5, 38, 48 + s * 18, 35, 0.5), hexc(0xC8C0D8, 0.8))
+        p.fill(*line(48 + s * 5, 39, 48 + s * 18, 41, 0.5), hexc(0xC8C0D8, 0.8))
+    p.fill(*box(48, 80, 46, 3, 1.5), hexc(0x5A4A5E))  # the sill
+    return p
+
+
+def raven(w=100, h=84):
+    """A raven asleep on the lamp's hat, head tucked, a glint on its feathers."""
+    p = Pic(w, h)
+    ink, sheen = hexc(0x141020), hexc(0x3C3A66)
+    p.fill(*poly([(18, 52), (4, 66), (30, 60)]), ink)  # tail
+    p.fill(*ellipse(50, 50, 32, 22), ink)  # body
+    p.fill(*ellipse(54, 44, 20, 10), sheen)  # the wing's sheen
+    p.fill(*ellipse(54, 46, 19, 9), ink)
+    p.fill(*circle(76, 34, 14), ink)  # head
+    p.fill(*poly([(86, 30), (98, 38), (86, 40)]), hexc(0x2A2630))  # beak
+    p.fill(*line(74, 32, 80, 33, 1.2), hexc(0x6E6A8E))  # closed eye
+    p.fill(*line(44, 70, 42, 80, 1.6), hexc(0x2A2630))  # feet
+    p.fill(*line(56, 70, 58, 80, 1.6), hexc(0x2A2630))
+    for i, (zx, zy) in enumerate(((86, 14), (92, 6))):  # asleep
+        sz = 4 + i * 2
+        p.fill(*line(zx - sz, zy - sz, zx + sz, zy - sz, 1), hexc(0xFFF4CC, 0.9))
+        p.fill(*line(zx + sz, zy - sz, zx - sz, zy + sz, 1), hexc(0xFFF4CC, 0.9))
+        p.fill(*line(zx - sz, zy + sz, zx + sz, zy + sz, 1), hexc(0xFFF4CC, 0.9))
+    return p
