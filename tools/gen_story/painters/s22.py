@@ -50,8 +50,9 @@ def background(w=480, h=720):
     return p
 
 
-def rooster(w=220, h=220):
-    """The rooster asleep on a fence post, head tucked, snoring."""
+def rooster(w=220, h=220, awake=False):
+    """The rooster on a fence post: asleep and snoring, or awake with a scarf round its sore
+    throat."""
     p = Pic(w, h)
     p.fill(*box(w / 2, 190, 12, 34, 2), hexc(0xE8D0A8))  # the post
     p.fill(*box(w / 2, 156, 16, 4, 2), hexc(0xD0B48A))
@@ -68,10 +69,20 @@ def rooster(w=220, h=220):
         p.fill(*circle(hx + dx, hy - 22 - (i == 1) * 4, 8), hexc(0xE0302A))
     p.fill(*poly([(hx + 18, hy - 2), (hx + 34, hy + 4), (hx + 18, hy + 10)]), hexc(0xF2C94C))
     p.fill(*ellipse(hx + 16, hy + 18, 5, 9), hexc(0xE0302A))  # wattle
-    p.fill(*arc(hx + 6, hy - 2, 5, 20, 160, 1.4), hexc(0x2B2230))  # eye shut
     for dx in (-10, 10):
         p.fill(*line(104 + dx, 152, 104 + dx, 160, 2.4), hexc(0xE8A23A))
-    zzz(p, 176, 52, 1.0, hexc(0x3A3A6A, 0.9))
+    if not awake:
+        p.fill(*arc(hx + 6, hy - 2, 5, 20, 160, 1.4), hexc(0x2B2230))  # eye shut
+        zzz(p, 176, 52, 1.0, hexc(0x3A3A6A, 0.9))
+        return p
+    p.fill(*circle(hx + 6, hy - 4, 4.5), hexc(0xFFFFFF))  # wide awake, worried
+    p.fill(*circle(hx + 7, hy - 4, 2.4), hexc(0x2B2230))
+    p.fill(*box(hx - 4, hy + 22, 22, 7, 4), hexc(0x3A7AC8))  # a scarf for the sore throat
+    p.fill(*poly([(hx - 20, hy + 24), (hx - 30, hy + 46), (hx - 18, hy + 46), (hx - 12, hy + 28)]), hexc(0x3A7AC8))
+    for i in range(3):
+        p.fill(*box(hx - 4 - 14 + i * 14, hy + 22, 2.5, 7), hexc(0xFFFFFF, 0.8))
+    p.fill(*circle(hx + 44, hy - 14, 6), hexc(0xFFFFFF, 0.9))  # a tiny squeak
+    p.fill(*circle(hx + 40, hy - 4, 3), hexc(0xFFFFFF, 0.9))
     return p
 
 
@@ -110,4 +121,5 @@ def pot(w=170, h=150):
 
 
 def pictures():
-    return [("farm", framed(background())), ("rooster", rooster()), ("bell", bell()), ("pot", pot())]
+    return [("farm", framed(background())), ("rooster", rooster()), ("rooster_awake", rooster(awake=True)),
+            ("bell", bell()), ("pot", pot())]

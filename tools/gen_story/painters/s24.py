@@ -53,10 +53,11 @@ def arc_wave(cx, cy, r):
     return sdf, (cx - r - 1, cy - 1, cx + r + 1, cy + r)
 
 
-def lighthouse(w=160, h=440):
+def lighthouse(w=160, h=440, lit=True):
     p = Pic(w, h)
     cx = w / 2
-    glow(p, cx, 70, 44, 0xFFF2B0, 0.5)
+    if lit:
+        glow(p, cx, 70, 44, 0xFFF2B0, 0.5)
     p.fill(*poly([(cx - 20, 100), (cx + 20, 100), (cx + 42, h - 10), (cx - 42, h - 10)]), hexc(0xF4F0E8))
     for i in range(4):  # red bands
         y0 = 140 + i * 80
@@ -64,7 +65,7 @@ def lighthouse(w=160, h=440):
         p.fill(*poly([(cx - 20 - 22 * t0, y0), (cx + 20 + 22 * t0, y0), (cx + 20 + 22 * t1, y0 + 36),
                       (cx - 20 - 22 * t1, y0 + 36)]), hexc(0xC8352E))
     p.fill(*box(cx, 98, 30, 5, 2), hexc(0x2A2A2A))  # the gallery
-    p.fill(*box(cx, 74, 18, 22, 2), hexc(0xFFF2B0))  # the lamp room
+    p.fill(*box(cx, 74, 18, 22, 2), hexc(0xFFF2B0) if lit else hexc(0xB8C8D8))  # the lamp room
     for dx in (-10, 0, 10):
         p.fill(*box(cx + dx, 74, 1.2, 22), hexc(0x2A2A2A))
     p.fill(*poly([(cx - 22, 52), (cx + 22, 52), (cx, 30)]), hexc(0x2A2A2A))
@@ -125,5 +126,6 @@ def radio(w=160, h=150):
 
 
 def pictures():
-    return [("cliff", framed(background())), ("lighthouse", lighthouse()), ("boat", boat()), ("fog", fog()),
+    return [("cliff", framed(background())), ("lighthouse", lighthouse()),
+            ("lighthouse_dark", lighthouse(lit=False)), ("boat", boat()), ("fog", fog()),
             ("night", night()), ("radio", radio())]
