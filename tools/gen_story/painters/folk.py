@@ -1,5 +1,12 @@
 """Shared figures of the painters of levels s13-s24: people, animals and a few shapes the drawing
-kit lacks, in one flat, rounded look (pixels, y down; every function paints onto a Pic)."""
+kit lacks, in one flat, rounded look (pixels, y down; every function paints onto a Pic).
+
+What a player sees of a level: the director sizes the camera to the screen, so a phone shows about
+6 x 10.7 units (+-3 x +-5.3 at 720x1280; taller phones more height, tablets +-4.3 x +-5.7), the
+HUD covers the top 1.2 units and the dialogue bar the bottom 1.5. These levels are composed for a
+view 8 units wide and placed at 3/4: props at 0.75 of their laid-out place and size, the
+background on a framed() canvas at scale 1.5, so its middle 480 x 720 pixels fill 7.2 x 10.8
+units and its carried-out edges reach the camera's zoom limits (+-4.8 x +-7.2)."""
 import math
 
 from paint import box, circle, ellipse, hexc, line, mix, poly
