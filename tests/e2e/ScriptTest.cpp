@@ -39,7 +39,7 @@ TEST(Script, CommittedFlowsPass) {
         {"first_session.tolq",
          {"--lang", "en-US", "--sdk", "desktop", "--setting", "desktopAdsLoadDelay=0.05",
           "--setting", "desktopVideoSeconds=1"},
-         "first_session: lost, refilled by a video, won, progress shown"},
+         "first_session: level 1 won, level 2 lost, refilled by a video, won, progress shown"},
         {"story_tip_video.tolq",
          {"--scene", "Level_s1", "--lang", "zh-CN", "--sdk", "desktop", "--setting",
           "desktopAdsLoadDelay=0.05", "--setting", "desktopVideoSeconds=1"},
@@ -58,7 +58,8 @@ TEST(Script, CommittedFlowsPass) {
                                       "--script",     (kScripts / c.script).string(),
                                       "--screenshot", (out.path() / "last.png").string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
-        auto run = RunGame(args, 120, here.path());
+        // The first session plays three levels: under a loaded machine it needs longer.
+        auto run = RunGame(args, 300, here.path());
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_NE(run.output.find(c.log), std::string::npos) << run.output;
         // The script's own screenshots land beside the run's, not in the current folder.
