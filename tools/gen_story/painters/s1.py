@@ -127,7 +127,7 @@ def raven(w=100, h=84):
     p.fill(*line(74, 32, 80, 33, 1.2), hexc(0x6E6A8E))  # closed eye
     p.fill(*line(44, 70, 42, 80, 1.6), hexc(0x2A2630))  # feet
     p.fill(*line(56, 70, 58, 80, 1.6), hexc(0x2A2630))
-    for i, (zx, zy) in enumerate(((86, 14), (92, 6))):  # asleep
+    for i, (zx, zy) in enumerate(((84, 18), (92, 10))):  # asleep
         sz = 4 + i * 2
         p.fill(*line(zx - sz, zy - sz, zx + sz, zy - sz, 1), hexc(0xFFF4CC, 0.9))
         p.fill(*line(zx + sz, zy - sz, zx - sz, zy + sz, 1), hexc(0xFFF4CC, 0.9))

@@ -6,16 +6,16 @@ from paint import Pic, box, circle, ellipse, hexc, paste, poly
 
 def background():
     p = room(hexc(0xDCE8D0), hexc(0x9A6A44), floor_y=470, seed=4)
-    for y in range(250, 460, 30):  # tiles behind the stove corner
+    for y in range(300, 460, 30):  # tiles behind the stove corner
         for x in range(0, 160, 30):
             p.fill(*box(x + 15, y + 15, 13, 13, 2), hexc(0xF4F4EC))
-    window(p, 250, 170, 64, 70, hexc(0x9AB8D8), hexc(0xE8F0F8), curtains=hexc(0xC84A3A))
+    window(p, 180, 200, 56, 64, hexc(0x9AB8D8), hexc(0xE8F0F8), curtains=hexc(0xC84A3A))
     for k in range(40):  # snow outside
-        p.fill(*circle(190 + (k * 37) % 124, 104 + (k * 53) % 136, 1.8), hexc(0xFFFFFF, 0.9))
+        p.fill(*circle(128 + (k * 37) % 108, 140 + (k * 53) % 124, 1.8), hexc(0xFFFFFF, 0.9))
     # Red paper cut-outs for the new year beside the window.
-    for x in (150, 350):
-        p.fill(*poly([(x, 110), (x + 22, 132), (x, 154), (x - 22, 132)]), hexc(0xD8342C))
-        p.fill(*circle(x, 132, 7), hexc(0xF2C94C))
+    for x in (60, 420):
+        p.fill(*poly([(x, 150), (x + 22, 172), (x, 194), (x - 22, 172)]), hexc(0xD8342C))
+        p.fill(*circle(x, 172, 7), hexc(0xF2C94C))
     # The stove: a pot with steam.
     p.fill(*box(70, 420, 70, 50, 4), hexc(0x5A5A62))
     p.fill(*box(70, 366, 34, 18, 6), hexc(0xB0B0B8))

@@ -1,0 +1,190 @@
+"""The story level generator: a storyboard becomes the level's records in the shared tables
+(only its own ids rewritten, other records kept in place), its scene and its QA scripts; broken
+storyboards are refused naming the file and the field."""
+import copy
+import json
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "gen_story"))
+import gen_story  # noqa: E402
+
+TEXT = {"zh-cn": "一句话。", "en": "A line."}
+
+
+def board(**over):
+    b = {
+        "id": "s7",
+        "title": dict(TEXT),
+        "background": {"picture": "bg"},
+        "props": [{"name": "A", "picture": "a", "collider": [1, 1]},
+                  {"name": "B", "picture": "b", "collider": [1, 1]},
+                  {"name": "C", "picture": "c", "collider": [1, 1], "steps": [2]}],
+        "steps": [
+            {"narration": [dict(TEXT), dict(TEXT)],
+             "hotspots": [{"prop": "A", "choice": "right", "lines": [dict(TEXT)]},
+                          {"prop": "B", "choice": "mislead", "then": "back", "lines": [dict(TEXT)]}],
+             "win": dict(TEXT), "lose": dict(TEXT)},
+            {"narration": [dict(TEXT)],
+             "hotspots": [{"prop": "C", "choice": "right", "lines": [dict(TEXT)]},
+                          {"prop": "A", "choice": "wrong", "lines": [dict(TEXT), dict(TEXT)]}],
+             "win": dict(TEXT), "lose": dict(TEXT)}],
+        "answer": [dict(TEXT)],
+        "tip": dict(TEXT),
+    }
+    b.update(over)
+    return b
+
+
+class Generator(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.mkdtemp()
+        res = os.path.join(self.tmp, "assets", "Resources")
+        for sub in ("Configs", "Scenes"):
+            os.makedirs(os.path.join(res, sub))
+        os.makedirs(os.path.join(self.tmp, "scripts"))
+        os.makedirs(os.path.join(self.tmp, "levels"))
+        for name in ("LevelCfg", "ChapterVoCfg", "SayVoCfg", "SayTextVoCfg", "AnswerCfg", "TipCfg"):
+            shutil.copy(os.path.join(ROOT, "assets", "Resources", "Configs", name + ".json"),
+                        os.path.join(res, "Configs"))
+        shutil.copy(os.path.join(ROOT, "assets", "project.json"), os.path.join(self.tmp, "assets"))
+        self.saved = (gen_story.ROOT, gen_story.RES, gen_story.CFG, gen_story.SCRIPTS)
+        gen_story.ROOT, gen_story.RES = self.tmp, res
+        gen_story.CFG, gen_story.SCRIPTS = os.path.join(res, "Configs"), os.path.join(self.tmp, "scripts")
+
+    def tearDown(self):
+        gen_story.ROOT, gen_story.RES, gen_story.CFG, gen_story.SCRIPTS = self.saved
+        shutil.rmtree(self.tmp)
+
+    def write(self, b):
+        path = os.path.join(self.tmp, "levels", b["id"] + ".json")
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(b, f, ensure_ascii=False)
+        return path
+
+    def table(self, name):
+        with open(os.path.join(gen_story.CFG, name + ".json"), encoding="utf-8") as f:
+            text = f.read()
+        return text, json.loads(text)
+
+    def test_only_the_levels_own_records_change_and_others_keep_their_lines(self):
+        before = {n: self.table(n) for n in ("SayVoCfg", "SayTextVoCfg", "LevelCfg", "AnswerCfg")}
+        gen_story.generate(self.write(board()), art=False)
+        gen_story.generate(self.write(board()), art=False)  # a second run changes nothing more
+        _, says = self.table("SayVoCfg")
+        mine = [r for r in says if 8000 <= r["SayID"] <= 8999]
+        # Step 1: narration 8101, hotspots 8110 and 8112 with its redirect 8113; step 2: 8201...
+        self.assertEqual([r["SayID"] for r in mine], [8101, 8110, 8113, 8112, 8201, 8210, 8212])
+        by_id = {r["SayID"]: r for r in mine}
+        self.assertEqual(by_id[8112]["misleadSayId"], 8113)
+        self.assertFalse(by_id[8113]["IsContinue"], "a back redirect ends without a verdict")
+        self.assertTrue(by_id[8110]["IsContinue"])
+        _, chapters = self.table("ChapterVoCfg")
+        ch = next(c for c in chapters if c["ChapterID"] == "s7")
+        self.assertEqual(ch["Describe"], [8101, 8201])
+        self.assertEqual(ch["NextId"], [8110, 8210])
+        for name, (text, old) in before.items():
+            key = list(old[0].keys())[0]
+            new_text, new = self.table(name)
+            others = [r for r in new if not (name.startswith("Say") and 8000 <= r[key] <= 89999)
+                      and not (name == "LevelCfg" and r[key] == "s7")
+                      and not (name == "AnswerCfg" and r[key] == 7)]
+            kept = [r for r in old if r in others]
+            self.assertEqual(others, kept, name)  # same records, same order
+            for line in new_text.splitlines()[1:-1]:
+                json.loads(line.rstrip(","))  # one record per line
+
+    def test_the_scene_routes_taps_by_step_and_marks_the_hints(self):
+        gen_story.generate(self.write(board()), art=False)
+        with open(os.path.join(gen_story.RES, "Scenes", "Level_s7.scene.json"), encoding="utf-8") as f:
+            scene = json.load(f)
+        objs = {o["name"]: o for o in scene["objects"]}
+        a = objs["A"]
+        machine = next(c for c in a["components"] if c["type"] == "StateMachine")["fsm"]
+        talks = {s["name"]: s["actions"][0]["SayId"] for s in machine["states"]
+                 if s["name"].startswith("Talk")}
+        self.assertEqual(talks, {"Talk1": 8110, "Talk2": 8212})
+        self.assertEqual([c["name"] for c in a["children"]], ["8110"])
+        self.assertEqual([c["name"] for c in objs["C"]["children"]], ["8210"])
+        level = next(c for c in objs["Level"]["components"] if c["type"] == "StateMachine")["fsm"]
+        shows = {s["name"]: s["actions"] for s in level["states"] if s["name"].startswith("Show")}
+        self.assertEqual(shows["Show1"], [{"type": "SetActive", "target": {"ref": "C"}, "active": False}])
+        self.assertTrue(shows["Show2"][0]["active"])
+
+    def test_scripts_win_every_step_and_lose_the_chosen_one(self):
+        gen_story.generate(self.write(board(qa={"lose_step": 1, "lose_with": "B"})), art=False)
+        self.assertRaises(gen_story.BoardError, gen_story.qa_script,
+                          board(qa={"lose_step": 1}), "lose", "en")  # step 1 has no losing choice
+        def read(name):
+            with open(os.path.join(gen_story.SCRIPTS, name), encoding="utf-8") as f:
+                return f.read()
+        win = read("story_s7_win_zh.tolq")
+        self.assertEqual(win.count("wait-object TQUICanvas/GameWinPanel"), 2)
+        self.assertIn("tap TQUICanvas/SayPanel/otherBtn", win)  # the back redirect is visited
+        self.assertIn("screenshot story_s7_checkpoint.png", win)
+        self.assertTrue(win.rstrip().endswith('log "story_s7_win_zh: won"'))
+        lose = read("story_s7_lose_en.tolq")
+        self.assertIn("tap B", lose)
+        self.assertIn("screenshot story_s7_lose_en.png", lose)
+
+    def test_broken_storyboards_are_refused_naming_the_field(self):
+        def broken(mutate):
+            b = board()
+            mutate(b)
+            return b
+        cases = [
+            (lambda b: b["steps"][0]["narration"][0].pop("en"), 's7.steps[1].narration[0]: no "en" text'),
+            (lambda b: b["steps"][0]["win"].update({"zh-cn": "TODO"}), "placeholder"),
+            (lambda b: b["steps"][1]["hotspots"][1].update({"choice": "right"}), "exactly one"),
+            (lambda b: b["steps"][0]["hotspots"].append({"prop": "Z", "choice": "wrong", "lines": [TEXT]}),
+             "prop 'Z' is not in props"),
+            (lambda b: b["steps"][0]["hotspots"].append({"prop": "C", "choice": "wrong", "lines": [TEXT]}),
+             "not shown in step 1"),
+            (lambda b: b["steps"][0]["narration"][0].update({"color": "pink"}), "colour 'pink'"),
+        ]
+        for mutate, says in cases:
+            with self.subTest(says=says):
+                with self.assertRaises(gen_story.BoardError) as e:
+                    gen_story.load_board(self.write(broken(mutate)))
+                self.assertIn(says, str(e.exception))
+
+    def test_every_shipped_level_is_built_from_its_storyboard(self):
+        """The committed scene, records and scripts are what the storyboard makes: nobody edited
+        an output by hand or forgot to build after changing a storyboard."""
+        levels = os.path.join(ROOT, "tools", "gen_story", "levels")
+        res = os.path.join(ROOT, "assets", "Resources")
+
+        def load(*parts):
+            with open(os.path.join(*parts), encoding="utf-8") as f:
+                return json.load(f)
+        says = {r["SayID"]: r for r in load(res, "Configs", "SayVoCfg.json")}
+        lines = {r["SayID"]: r for r in load(res, "Configs", "SayTextVoCfg.json")}
+        chapters = {r["ChapterID"]: r for r in load(res, "Configs", "ChapterVoCfg.json")}
+        for name in sorted(os.listdir(levels)):
+            with self.subTest(board=name):
+                b = gen_story.load_board(os.path.join(levels, name))
+                self.assertGreaterEqual(len(b["steps"]), 2)
+                blocks, texts, chapter, opens = gen_story.build_records(b)
+                hint = "run python3 tools/gen_story/gen_story.py " + b["id"]
+                self.assertEqual(chapters.get(b["id"]), chapter, hint)
+                for r in blocks:
+                    self.assertEqual(says.get(r["SayID"]), r, hint)
+                for r in texts:
+                    self.assertEqual(lines.get(r["SayID"]), r, hint)
+                scene = load(res, "Scenes", "Level_" + b["id"] + ".scene.json")
+                self.assertEqual(scene, gen_story.build_scene(b, opens, chapter), hint)
+                for outcome in ("win", "lose"):
+                    for lang in ("zh", "en"):
+                        stem, text = gen_story.qa_script(b, outcome, lang)
+                        with open(os.path.join(ROOT, "tests", "e2e", "scripts", stem + ".tolq"),
+                                  encoding="utf-8") as f:
+                            self.assertEqual(f.read(), text, hint)
+
+
+if __name__ == "__main__":
+    unittest.main()
