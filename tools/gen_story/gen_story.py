@@ -123,12 +123,34 @@ def load_board(path):
             if h["choice"] == "mislead":
                 if h.get("then", "back") not in ("back", "lose"):
                     raise BoardError(f"{hw}: then is back or lose")
+    check_overlaps(where, props, len(steps))
     if not b.get("answer"):
         raise BoardError(f"{where}: no answer")
     for i, a in enumerate(b["answer"]):
         check_text(f"{where}.answer[{i}]", a)
     check_text(f"{where}.tip", b.get("tip"))
     return b
+
+
+def collider_box(p):
+    sx, sy = (p.get("scale", 1),) * 2 if isinstance(p.get("scale", 1), (int, float)) else p["scale"]
+    x, y = p.get("position", [0, 0])[:2]
+    hw, hh = p["collider"][0] * abs(sx) / 2, p["collider"][1] * abs(sy) / 2
+    return x - hw, y - hh, x + hw, y + hh
+
+
+def check_overlaps(where, props, steps):
+    """Two tappable props shown together should not overlap: a tap there opens either one. Said
+    as a warning, so that storyboards written before this check still build."""
+    for k in range(1, steps + 1):
+        shown = [p for p in props if "collider" in p and k in p.get("steps", [k])]
+        for i, a in enumerate(shown):
+            for b in shown[i + 1:]:
+                ax0, ay0, ax1, ay1 = collider_box(a)
+                bx0, by0, bx1, by1 = collider_box(b)
+                if ax0 < bx1 and bx0 < ax1 and ay0 < by1 and by0 < ay1:
+                    print(f"gen_story: warning: {where}: the colliders of '{a['name']}' and "
+                          f"'{b['name']}' overlap in step {k}", file=sys.stderr)
 
 
 # ---------------------------------------------------------------------------------------------

@@ -280,6 +280,9 @@ TEST_F(StageSceneTest, PipsCountTheStoryCheckpointsReached) {
     ASSERT_TRUE(chapter && !chapter->Describe.empty());
     const auto& steps = chapter->Describe;
     const int n = static_cast<int>(steps.size());
+    const auto s4chapter = ChapterVoCfgMgr::SP()->GetConfig("s4");
+    ASSERT_TRUE(s4chapter);
+    const int s4steps = static_cast<int>(s4chapter->Describe.size());
     struct Case {
         const char* what;
         std::int32_t sayId;
@@ -302,7 +305,8 @@ TEST_F(StageSceneTest, PipsCountTheStoryCheckpointsReached) {
         NumStageItem* s1 = Buttons(Cards()[0])[0];
         EXPECT_EQ(Pips(s1->m_PlanBox.Get(), s1->M_PassImg1), c.pips);
         NumStageItem* s4 = Buttons(Cards()[1])[0];
-        EXPECT_EQ(Pips(s4->m_PlanBox.Get(), s4->M_PassImg1), std::make_pair(0, 1)) << "locked";
+        EXPECT_EQ(Pips(s4->m_PlanBox.Get(), s4->M_PassImg1), std::make_pair(0, s4steps))
+            << "locked";
     }
 }
 

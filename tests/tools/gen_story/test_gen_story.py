@@ -153,6 +153,21 @@ class Generator(unittest.TestCase):
                     gen_story.load_board(self.write(broken(mutate)))
                 self.assertIn(says, str(e.exception))
 
+    def test_overlapping_colliders_are_named(self):
+        import contextlib
+        import io
+        err = io.StringIO()
+        with contextlib.redirect_stderr(err):
+            gen_story.load_board(self.write(board()))  # A and B both at 0, 0
+        self.assertIn("s7: the colliders of 'A' and 'B' overlap in step 1", err.getvalue())
+        apart = board()
+        apart["props"][1]["position"] = [2, 0]
+        apart["props"][2]["position"] = [-2, 0]
+        err = io.StringIO()
+        with contextlib.redirect_stderr(err):
+            gen_story.load_board(self.write(apart))
+        self.assertEqual(err.getvalue(), "")
+
     def test_every_shipped_level_is_built_from_its_storyboard(self):
         """The committed scene, records and scripts are what the storyboard makes: nobody edited
         an output by hand or forgot to build after changing a storyboard."""

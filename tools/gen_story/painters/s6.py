@@ -1,7 +1,7 @@
 """Level s6, the surprise party: a small flat dressed for a birthday (bunting, balloons), a table
 under a long cloth, the sofa, a cactus, a lamp, the door, the cat, and the room in the dark for
 the second step."""
-from common import cat, floor_lamp, plant, room, shade, sofa
+from common import cat, floor_lamp, room, shade, sofa
 from paint import Pic, box, circle, ellipse, hexc, line, poly
 
 
@@ -51,6 +51,24 @@ def door():
     return p
 
 
+def cactus():
+    w, h = 80, 120
+    p = Pic(w, h)
+    green = hexc(0x3A8A5A)
+    p.fill(*box(40, 52, 13, 40, 12), green)  # the stem and its two arms
+    p.fill(*box(20, 54, 6, 14, 6), green)
+    p.fill(*box(24, 66, 10, 5, 4), green)
+    p.fill(*box(60, 42, 6, 14, 6), green)
+    p.fill(*box(56, 54, 10, 5, 4), green)
+    for k in range(9):  # spines
+        x, y = 32 + (k % 3) * 8, 22 + (k // 3) * 22
+        p.fill(*line(x, y, x - 3, y - 3, 0.6), hexc(0xF2F2D8))
+    p.fill(*circle(40, 12, 6), hexc(0xF08AA0))  # one flower on top
+    p.fill(*poly([(18, 86), (62, 86), (56, h - 2), (24, h - 2)]), hexc(0xD8A060))
+    p.fill(*box(40, 88, 24, 5, 2), hexc(0xB8804A))
+    return p
+
+
 def darkness():
     p = Pic(96, 144)
     p.fill(lambda x, y: -1, (0, 0, 96, 144), hexc(0x0A0A1E, 0.72))
@@ -66,6 +84,6 @@ def night_cat():
 
 def pictures():
     return [("room", background()), ("table", cloth_table()), ("sofa", sofa(240, 130, hexc(0x4A7AA8))),
-            ("cactus", plant(80, 120, pot=hexc(0xD8A060), leaves=hexc(0x3A8A5A), flower=hexc(0xF08AA0))),
+            ("cactus", cactus()),
             ("lamp", floor_lamp(shade_c=hexc(0xF8E0B0))), ("door", door()), ("cat", night_cat()),
             ("dark", darkness())]
