@@ -8,6 +8,10 @@ Run from the repository root: python3 tools/scenes/make_bag_level.py
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gen_level"))
+from znkit import stage_transition  # noqa: E402
 
 OUT = os.path.join("assets", "Resources", "Scenes", "Level_b1.scene.json")
 ART = "Img/Level/room#"
@@ -50,18 +54,7 @@ def main():
         {"type": "EXItemAtlases", "m_Atlases": ["Img/Level/room"]},
         {"type": "EXStageTransitionFsm"},
         {"type": "LevelScene", "m_TotalStage": 2, "m_CurStage": 1},
-        machine("StageTransition", "The move between the rooms: buttons away, a whoosh, the view jumps.", [
-            {"name": "Idle"},
-            {"name": "StartStageTransform", "actions": [{"type": "EXCameraVisbleStageBox", "Visble": False},
-                                                        {"type": "Wait", "time": 0.2}],
-             "transitions": {"FINISHED": "Middle"}},
-            {"name": "Middle", "actions": [{"type": "CallMethod", "method": "TransformMiddle"},
-                                           {"type": "EXAudioIDPlay", "audioID": "whoosh"},
-                                           {"type": "Wait", "time": 0.2}],
-             "transitions": {"FINISHED": "End"}},
-            {"name": "End", "actions": [{"type": "EXCameraVisbleStageBox", "Visble": True},
-                                        {"type": "CallMethod", "method": "TransformEnd"}],
-             "transitions": {"FINISHED": "Idle"}}], "Idle")]}
+        stage_transition()]}
 
     room1 = sprite("LivingRoom", "room1", (0, 0, 5), -10, scale=2)
     room2 = sprite("Greenhouse", "room2", (STAGE, 0, 5), -10, scale=2)
