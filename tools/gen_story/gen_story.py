@@ -135,13 +135,15 @@ def load_board(path):
 def collider_box(p):
     sx, sy = (p.get("scale", 1),) * 2 if isinstance(p.get("scale", 1), (int, float)) else p["scale"]
     x, y = p.get("position", [0, 0])[:2]
+    ox, oy = p.get("collider_offset", [0, 0])
+    x, y = x + ox * sx, y + oy * sy
     hw, hh = p["collider"][0] * abs(sx) / 2, p["collider"][1] * abs(sy) / 2
     return x - hw, y - hh, x + hw, y + hh
 
 
 def check_overlaps(where, props, steps):
-    """Two tappable props shown together should not overlap: a tap there opens either one. Said
-    as a warning, so that storyboards written before this check still build."""
+    """Two tappable props shown together must not overlap: a tap there would open either one,
+    and on a phone the player could not reach the one underneath."""
     for k in range(1, steps + 1):
         shown = [p for p in props if "collider" in p and k in p.get("steps", [k])]
         for i, a in enumerate(shown):
@@ -149,8 +151,9 @@ def check_overlaps(where, props, steps):
                 ax0, ay0, ax1, ay1 = collider_box(a)
                 bx0, by0, bx1, by1 = collider_box(b)
                 if ax0 < bx1 and bx0 < ax1 and ay0 < by1 and by0 < ay1:
-                    print(f"gen_story: warning: {where}: the colliders of '{a['name']}' and "
-                          f"'{b['name']}' overlap in step {k}", file=sys.stderr)
+                    raise BoardError(f"{where}: the colliders of '{a['name']}' and "
+                                     f"'{b['name']}' overlap in step {k}: move one or shrink "
+                                     f"its collider (collider_offset moves the tap area)")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -322,7 +325,10 @@ def build_scene(b, opens, chapter):
             comps[0]["color"] = p["color"]
         used = any(p["name"] in o for o in opens)
         if "collider" in p and used:
-            comps.append({"type": "BoxCollider2D", "size": list(p["collider"])})
+            collider = {"type": "BoxCollider2D", "size": list(p["collider"])}
+            if p.get("collider_offset"):
+                collider["offset"] = list(p["collider_offset"])
+            comps.append(collider)
             comps.append({"type": "StateMachine", "fsmName": p["name"],
                           "fsm": prop_machine(p["name"], opens)})
         obj = {"name": p["name"],

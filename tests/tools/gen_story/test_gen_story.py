@@ -23,8 +23,9 @@ def board(**over):
         "title": dict(TEXT),
         "background": {"picture": "bg"},
         "props": [{"name": "A", "picture": "a", "collider": [1, 1]},
-                  {"name": "B", "picture": "b", "collider": [1, 1]},
-                  {"name": "C", "picture": "c", "collider": [1, 1], "steps": [2]}],
+                  {"name": "B", "picture": "b", "position": [2, 0], "collider": [1, 1]},
+                  {"name": "C", "picture": "c", "position": [-2, 0], "collider": [1, 1],
+                   "steps": [2]}],
         "steps": [
             {"narration": [dict(TEXT), dict(TEXT)],
              "hotspots": [{"prop": "A", "choice": "right", "lines": [dict(TEXT)]},
@@ -153,20 +154,32 @@ class Generator(unittest.TestCase):
                     gen_story.load_board(self.write(broken(mutate)))
                 self.assertIn(says, str(e.exception))
 
-    def test_overlapping_colliders_are_named(self):
-        import contextlib
-        import io
-        err = io.StringIO()
-        with contextlib.redirect_stderr(err):
-            gen_story.load_board(self.write(board()))  # A and B both at 0, 0
-        self.assertIn("s7: the colliders of 'A' and 'B' overlap in step 1", err.getvalue())
+    def test_overlapping_tap_areas_are_refused_and_the_offset_moves_them(self):
         apart = board()
-        apart["props"][1]["position"] = [2, 0]
-        apart["props"][2]["position"] = [-2, 0]
-        err = io.StringIO()
-        with contextlib.redirect_stderr(err):
-            gen_story.load_board(self.write(apart))
-        self.assertEqual(err.getvalue(), "")
+        on_a = copy.deepcopy(apart)
+        on_a["props"][1]["position"] = [0.9, 0.9]
+        cases = [
+            (on_a, "s7: the colliders of 'A' and 'B' overlap in step 1"),
+            # C (step 2 only) is pushed onto A by its offset, scaled with the prop.
+            (dict(apart, props=[apart["props"][0], apart["props"][1],
+                                dict(apart["props"][2], scale=2, collider_offset=[0.9, 0])]),
+             "s7: the colliders of 'A' and 'C' overlap in step 2"),
+        ]
+        for b, says in cases:
+            with self.subTest(says=says):
+                with self.assertRaises(gen_story.BoardError) as e:
+                    gen_story.load_board(self.write(b))
+                self.assertIn(says, str(e.exception))
+        # An offset that moves a tap area clear of another is what the scene's collider gets.
+        moved = board()
+        moved["props"][1]["collider_offset"] = [1.5, 0]
+        gen_story.generate(self.write(moved), art=False)
+        with open(os.path.join(gen_story.RES, "Scenes", "Level_s7.scene.json"), encoding="utf-8") as f:
+            objs = {o["name"]: o for o in json.load(f)["objects"]}
+        box = next(c for c in objs["B"]["components"] if c["type"] == "BoxCollider2D")
+        self.assertEqual(box["offset"], [1.5, 0])
+        self.assertNotIn("offset", next(c for c in objs["A"]["components"]
+                                        if c["type"] == "BoxCollider2D"))
 
     def test_every_shipped_level_is_built_from_its_storyboard(self):
         """The committed scene, records and scripts are what the storyboard makes: nobody edited
