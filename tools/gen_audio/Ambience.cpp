@@ -1,6 +1,7 @@
 // Ambiences: 8-second loops that sit under a level. Steady beds are made a second longer and
 // cross-faded into their start (SeamlessLoop); events (a chirp, a drop, a tick) are mixed around
-// the loop, so nothing cuts off at the loop point.
+// the loop, so nothing cuts off at the loop point. Each is levelled about 10 dB under the
+// music (BGM: about -22 dB RMS), since a level plays it at the same volume as the music.
 #include <cmath>
 
 #include "Music.h"
@@ -81,7 +82,7 @@ Buffer NightStreet() {
         Mix(out, nearChirp, Samples(t + 0.01 * rnd.Next()), 0.12f, true);
     for (double t = 0.33; t < kLoop; t += 0.8) Mix(out, farChirp, Samples(t), 0.05f, true);
     out.resize(static_cast<std::size_t>(loop));
-    NormalizeRms(out, -26.0f);
+    NormalizeRms(out, -32.0f);
     return out;
 }
 
@@ -103,7 +104,7 @@ Buffer Rain() {
         Mix(out, Drop(700 + 600 * rnd.Unit(), 0.02), Samples(t),
             static_cast<float>(0.08 + 0.1 * rnd.Unit()), true);
     }
-    NormalizeRms(out, -22.0f);
+    NormalizeRms(out, -31.0f);
     return out;
 }
 
@@ -123,7 +124,7 @@ Buffer Room() {
         Mix(tick, Glide(s % 2 ? 1800 : 2100, 1700, 0.02, 0.004, 0.0), 0, 0.4f, false);
         Mix(out, tick, Samples(s + 0.25), 0.25f, true);
     }
-    NormalizeRms(out, -30.0f);
+    NormalizeRms(out, -35.0f);
     return out;
 }
 
@@ -145,7 +146,7 @@ Buffer Park() {
         Mix(out, Tweet(2900 * pitch, 2850 * pitch, 0.22, 6, 20), Samples(t), 0.1f, true);
         Mix(out, Tweet(2300 * pitch, 2250 * pitch, 0.26, 6, 20), Samples(t + 0.3), 0.1f, true);
     }
-    NormalizeRms(out, -26.0f);
+    NormalizeRms(out, -32.0f);
     return out;
 }
 

@@ -1,10 +1,12 @@
 // The clips the game ships: every sound under Audio/ (effects and ambiences) is decoded whole, so
 // none takes the one music stream away from "BGM", which streams.
+#include <cmath>
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/SoundDecoder.h"
 #include "engine/core/Resources.h"
 #include "support/EngineFixture.h"
 
@@ -31,6 +33,30 @@ TEST_F(ShippedClipsTest, SoundsDecodeWholeAndTheMusicStreams) {
     auto music = AudioClip::LoadResource("BGM");
     ASSERT_TRUE(music);
     EXPECT_TRUE(music->streamed());
+}
+
+double RmsDb(const std::filesystem::path& file) {
+    PcmSound pcm;
+    std::string error;
+    EXPECT_TRUE(DecodeSound(Resources::ReadFile(file), pcm, &error)) << file << ": " << error;
+    double sum = 0;
+    for (std::int16_t s : pcm.samples) sum += static_cast<double>(s) * s;
+    const double rms = std::sqrt(sum / std::max<std::size_t>(pcm.samples.size(), 1)) / 32768.0;
+    return 20 * std::log10(std::max(rms, 1e-9));
+}
+
+// A level's ambience plays at the same volume as the music, so the clip itself must sit well
+// under it, or the rain drowns the tune.
+TEST_F(ShippedClipsTest, AmbiencesSitUnderTheMusic) {
+    const double music = RmsDb(Resources::Root() / "BGM.ogg");
+    int ambiences = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(Resources::Root() / "Audio")) {
+        if (entry.path().stem().string().rfind("amb_", 0) != 0) continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        EXPECT_LT(RmsDb(entry.path()), music - 6);
+        ++ambiences;
+    }
+    EXPECT_GE(ambiences, 4);
 }
 
 }  // namespace
