@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/audio/TQAudioManager.h"
 #include "framework/core/TQEventManager.h"
 #include "framework/ui/TQUIMananger.h"
 
@@ -83,11 +84,26 @@ const std::map<std::string, Shape>& Verbs() {
         {"expect-text", {2, 2, -1, 0}},
         {"expect-active", {1, 1, -1, 0}},
         {"expect-missing", {1, 1, -1, 0}},
+        {"expect-sound", {1, 1, -1, 0}},
+        {"expect-silent", {1, 1, -1, 0}},
         {"screenshot", {1, 1, -1, 0}},
         {"log", {1, 1, -1, 0}},
         {"quit", {0, 0, -1, 0}},
     };
     return verbs;
+}
+
+// Whether the music or a listed sound playing the clip of that name is sounding.
+bool SoundPlaying(const std::string& name) {
+    const auto* audio = Tolq::TQAudioManager::SP();
+    if (!audio) return false;
+    auto sounding = [&](const Tolq::TQBaseAudio* s) {
+        return s && s->Name() == name && s->Player() && s->Player()->isPlaying();
+    };
+    if (sounding(audio->Music())) return true;
+    for (const Tolq::TQBaseAudio* s = audio->Lists(); s; s = s->Next)
+        if (sounding(s)) return true;
+    return false;
 }
 
 GameObject* FindObject(const std::string& path) {
@@ -344,6 +360,13 @@ bool Script::run(Command& c, Status& status) {
     }
     if (v == "expect-missing") {
         if (Active(c.args[0])) status = fail(c, "'" + c.args[0] + "' is there and active");
+        return true;
+    }
+    if (v == "expect-sound" || v == "expect-silent") {
+        const bool playing = SoundPlaying(c.args[0]);
+        if (playing != (v == "expect-sound"))
+            status = fail(
+                c, "the sound '" + c.args[0] + (playing ? "' is playing" : "' is not playing"));
         return true;
     }
     if (v == "screenshot") {

@@ -16,6 +16,8 @@
 //   expect-text PATH TEXT       a Text on PATH or below it contains TEXT
 //   expect-active PATH          PATH exists and is active
 //   expect-missing PATH         PATH does not exist or is inactive
+//   expect-sound NAME           a sound (or the music) of that clip name is playing
+//   expect-silent NAME          no sound of that clip name is playing
 //   screenshot FILE             a PNG of the last drawn frame (a relative FILE: see
 //                               DefaultOutputFolder)
 //   log TEXT                    a line in the game's log

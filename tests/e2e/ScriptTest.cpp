@@ -67,6 +67,29 @@ TEST(Script, APanelIdNobodyRegisteredFailsItsLine) {
         << run.output;
 }
 
+TEST(Script, SoundExpectationsHearTheMusicAndNameWhatIsWrong) {
+    TempDir data;
+    struct Case {
+        const char* text;
+        const char* says;  // nullptr: the run passes
+    } cases[] = {
+        {"wait-scene InputDemo\nexpect-sound BGM\nexpect-silent amb_rain\n", nullptr},
+        {"wait-scene InputDemo\nexpect-sound amb_rain\n",
+         "sound.tolq:2: expect-sound: the sound 'amb_rain' is not playing"},
+        {"wait-scene InputDemo\nexpect-silent BGM\n",
+         "sound.tolq:2: expect-silent: the sound 'BGM' is playing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const fs::path script = data.path() / "sound.tolq";
+        std::ofstream(script) << c.text;
+        auto run = RunGame({"--scene", "InputDemo", "--data-dir", data.path().string(), "--script",
+                            script.string()});
+        EXPECT_EQ(run.exitCode, c.says ? 3 : 0) << run.output;
+        if (c.says) EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    }
+}
+
 TEST(Script, UnreadableScriptsAreRefusedWithTheirLine) {
     TempDir data;
     struct Case {
