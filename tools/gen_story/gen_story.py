@@ -19,6 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 RES = os.path.join(ROOT, "assets", "Resources")
 CFG = os.path.join(RES, "Configs")
+AUDIO = os.path.join(RES, "Audio")  # the ambiences a storyboard may name: Audio/amb_*
 SCRIPTS = os.path.join(ROOT, "tests", "e2e", "scripts")
 LANGS = ("zh-cn", "en")
 STEP_GLOBAL = "EXGlobalStoryStep"
@@ -65,6 +66,19 @@ def check_text(where, t):
         raise BoardError(f"{where}: colour '{color}' is none of {sorted(COLORS)}")
 
 
+def ambiences():
+    return sorted({os.path.splitext(f)[0] for f in os.listdir(AUDIO)
+                   if f.startswith("amb_") and f.endswith((".ogg", ".wav"))})
+
+
+def check_ambience(where, name):
+    if name is None:
+        return
+    known = ambiences()
+    if name not in known:
+        raise BoardError(f"{where}.ambience: no ambience '{name}' (Audio/ has: {', '.join(known)})")
+
+
 def check_lines(where, lines):
     if not isinstance(lines, list) or not lines:
         raise BoardError(f"{where}: needs at least one line")
@@ -84,6 +98,7 @@ def load_board(path):
     level_number(name)
     where = name
     check_text(f"{where}.title", b.get("title"))
+    check_ambience(where, b.get("ambience"))
     props = b.get("props", [])
     names = set()
     for i, p in enumerate(props):
@@ -261,7 +276,10 @@ def step_router(prefix, count, hit, miss):
 def level_machine(b):
     steps = len(b["steps"])
     limited = [p for p in b.get("props", []) if "steps" in p]
-    begin = {"name": "Begin", "actions": [{"type": "ExChacterInit"}],
+    # The ambience loops on the level's own sound controller, which stops it when the scene goes.
+    ambience = [{"type": "EXAudioIDPlay", "audioID": b["ambience"], "isLoop": True}] \
+        if b.get("ambience") else []
+    begin = {"name": "Begin", "actions": ambience + [{"type": "ExChacterInit"}],
              "transitions": {"FINISHED": "Route1" if limited else "Play"}}
     states = [begin]
     if limited:
@@ -479,6 +497,8 @@ def qa_script(b, outcome, lang):
             out.append("tap TQUICanvas/StoryPanel/Box/NextBtn")
             out.append("wait 3")
         out.append("expect-missing TQUICanvas/StoryPanel")
+        if b.get("ambience"):
+            out.append(f"expect-sound {b['ambience']}")
         if k == 1 and outcome == "win" and lang == "zh":
             out.append("wait 20")
             out.append(f"screenshot story_{lid}_checkpoint.png")
@@ -497,6 +517,12 @@ def qa_script(b, outcome, lang):
             out.append("expect-missing TQUICanvas/SayPanel")
             out.append("wait 30")
             out.append(f"screenshot {stem}.png")
+            if b.get("ambience"):
+                out.append("# Leaving the level ends its ambience.")
+                out.append("tap TQUICanvas/GameLosePanel/Box/HomeBtn")
+                out.append("wait-scene Welcome")
+                out.append("wait 5")
+                out.append(f"expect-silent {b['ambience']}")
             out.append(f'log "{stem}: lost"')
             break
         if outcome == "win":

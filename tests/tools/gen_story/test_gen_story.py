@@ -147,6 +147,9 @@ class Generator(unittest.TestCase):
             (lambda b: b["steps"][0]["hotspots"].append({"prop": "C", "choice": "wrong", "lines": [TEXT]}),
              "not shown in step 1"),
             (lambda b: b["steps"][0]["narration"][0].update({"color": "pink"}), "colour 'pink'"),
+            (lambda b: b.update({"ambience": "amb_storm"}),
+             "s7.ambience: no ambience 'amb_storm' (Audio/ has: amb_night_street, amb_park"),
+            (lambda b: b.update({"ambience": "win"}), "no ambience 'win'"),  # a clip, not an ambience
         ]
         for mutate, says in cases:
             with self.subTest(says=says):
@@ -180,6 +183,24 @@ class Generator(unittest.TestCase):
         self.assertEqual(box["offset"], [1.5, 0])
         self.assertNotIn("offset", next(c for c in objs["A"]["components"]
                                         if c["type"] == "BoxCollider2D"))
+
+    def test_the_ambience_loops_from_the_level_start_and_the_scripts_listen_for_it(self):
+        gen_story.generate(self.write(board(ambience="amb_rain")), art=False)
+        with open(os.path.join(gen_story.RES, "Scenes", "Level_s7.scene.json"), encoding="utf-8") as f:
+            objs = {o["name"]: o for o in json.load(f)["objects"]}
+        level = next(c for c in objs["Level"]["components"] if c["type"] == "StateMachine")["fsm"]
+        begin = next(s for s in level["states"] if s["name"] == level["startState"])
+        self.assertEqual(begin["actions"][0],
+                         {"type": "EXAudioIDPlay", "audioID": "amb_rain", "isLoop": True})
+
+        def read(name):
+            with open(os.path.join(gen_story.SCRIPTS, name), encoding="utf-8") as f:
+                return f.read().splitlines()
+        win = read("story_s7_win_en.tolq")
+        self.assertEqual(win.count("expect-sound amb_rain"), 2)  # in play in each step
+        lose = read("story_s7_lose_zh.tolq")
+        self.assertEqual(lose[lose.index("tap TQUICanvas/GameLosePanel/Box/HomeBtn"):][-3:],
+                         ["wait 5", "expect-silent amb_rain", 'log "story_s7_lose_zh: lost"'])
 
     def test_every_shipped_level_is_built_from_its_storyboard(self):
         """The committed scene, records and scripts are what the storyboard makes: nobody edited
