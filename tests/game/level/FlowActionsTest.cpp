@@ -96,6 +96,35 @@ TEST_F(FlowActions, EndOfLevelPublishesInOrder) {
     }
 }
 
+// An item level's own win line reaches the win panel in the player's language; a line the table
+// lacks leaves the panel its usual text and says so.
+TEST_F(FlowActions, WinTextIsTheLineInThePlayersLanguage) {
+    static const bool lines = SayTextVoCfgMgr::SP()->Init(
+        {"Configs/SayTextVoCfg",
+         R"([{"SayID": 5, "Color": "green", "LangTxt": {"zh-cn": "猫挪窝了。", "en": "The cat moved."}}])"});
+    ASSERT_TRUE(lines);
+    struct Row {
+        const char* lang;
+        const char* action;
+        const char* published;
+    } rows[] = {
+        {"en-US", R"({"type": "EXGameWin", "endText": 5})",
+         "GameTouchBan[false] LevelWin[] TQUIUserData[3,'The cat moved.'] TQUIShow[3] GameOver[]"},
+        {"zh-CN", R"({"type": "EXGameWin", "endText": 5, "sprite": {"ref": "Level"}})",
+         "GameTouchBan[false] LevelWin[] TQUIUserData[3,'猫挪窝了。'] TQUIShow[3] GameOver[]"},
+        {"en-US", R"({"type": "EXGameWin", "endText": 6})",
+         "GameTouchBan[false] LevelWin[] TQUIShow[3] GameOver[]"},
+    };
+    const std::string language = Platform::SystemLanguage();
+    for (const Row& r : rows) {
+        Platform::SetSystemLanguage(r.lang);
+        published.clear();
+        Run(r.action);
+        EXPECT_EQ(Published(), r.published) << r.action;
+    }
+    Platform::SetSystemLanguage(language);
+}
+
 TEST_F(FlowActions, LocalTouchBanSwitchesSceneTapsAndStageButtons) {
     struct Row {
         const char* action;

@@ -42,6 +42,9 @@ void LevelTest::On(std::string_view tag, Tolq::Args args) {
             case Tolq::Variant::Kind::Int32:
                 s += std::to_string(args[i].AsInt());
                 break;
+            case Tolq::Variant::Kind::String:
+                s += "'" + args[i].AsString() + "'";
+                break;
             default:
                 s += args[i].KindName();
         }

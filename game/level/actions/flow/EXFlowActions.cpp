@@ -1,6 +1,7 @@
 #include "game/level/actions/flow/EXFlowActions.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/fsm/StateMachine.h"
 #include "engine/input/Physics2DRaycaster.h"
 #include "engine/render/Camera.h"
@@ -53,6 +54,18 @@ void EndLevel(const Tolq::Engine::FsmObject& sprite, std::int32_t panel, bool wi
 }  // namespace
 
 void EXGameWin::OnEnter() {
+    const std::int32_t lineId = endText.Value();
+    if (lineId != 0) {
+        auto line = SayTextVoCfgMgr::SP()->GetConfig(lineId);
+        if (line) {
+            EndLevel(Tolq::Engine::FsmObject(Variant(line->GetLang(EXHelpUtils::SystemLanguage()))),
+                     EXUIConfig::GameWinPanel, true);
+            Finish();
+            return;
+        }
+        Tolq::Log::Error(Tolq::Cat("EXGameWin: no line ", lineId,
+                                   " in Configs/SayTextVoCfg for the win panel's text"));
+    }
     EndLevel(sprite, EXUIConfig::GameWinPanel, true);
     Finish();
 }
@@ -150,6 +163,7 @@ void EXCameraVisbleStageBox::OnEnter() {
 
 TOLQ_FSM_ACTION(Game::EXGameWin, "EXGameWin") {
     a.Param("sprite", &EXGameWin::sprite);
+    a.Param("endText", &EXGameWin::endText);
 }
 TOLQ_FSM_ACTION(Game::EXGameLose, "EXGameLose") {
     a.Param("sprite", &EXGameLose::sprite);

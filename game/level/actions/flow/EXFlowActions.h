@@ -14,9 +14,12 @@ namespace Game {
 // Ends the level: any drag is dropped without a drop, scene objects stop taking taps, the HUD's
 // stage buttons are disabled, then (a win only) "LevelWin", the value of `sprite` handed to the
 // panel when there is one, the win or lose panel, and "GameOver".
+// `endText` (a line of Configs/SayTextVoCfg, 0 none) is the win panel's end text in the player's
+// language, handed over in place of `sprite`; a line the table lacks is logged and left out.
 class EXGameWin : public Tolq::Engine::FsmAction {
 public:
     Tolq::Engine::FsmObject sprite;
+    Tolq::Engine::FsmInt endText;
     void OnEnter() override;
 };
 
