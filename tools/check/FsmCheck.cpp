@@ -59,6 +59,7 @@ struct Known {
     bool itemTable = false;
     std::set<std::int64_t> items;
     std::optional<std::set<std::int64_t>> sayBlocks;  // none without a dialogue table
+    std::optional<std::set<std::int64_t>> sayLines;   // none without a line table
     std::map<std::string, LevelRecord, std::less<>> levels;
 };
 
@@ -149,6 +150,11 @@ private:
             if (auto id = ConstInt(a, "SayId"); id && !k_.sayBlocks->contains(*id))
                 Report(index, type,
                        "no dialogue block " + std::to_string(*id) + " in " + kSayTable + ".json");
+        if (type == "EXGameWin" && k_.sayLines)
+            if (auto id = ConstInt(a, "endText"); id && *id != 0 && !k_.sayLines->contains(*id))
+                Report(index, type,
+                       "no line " + std::to_string(*id) + " in " + kLineTable +
+                           ".json for the win panel's text");
         const Json* tr = Member(state, "transitions");
         if (NeverFinishes(a, type) && tr && Member(*tr, "FINISHED"))
             Report(index, type,
@@ -292,6 +298,11 @@ void CheckAuthoring(std::vector<ContentProblem>& problems) {
         k.sayBlocks.emplace();
         for (const Json& r : *says)
             if (auto id = ConstInt(r, "SayID")) k.sayBlocks->insert(*id);
+    }
+    if (auto lines = ReadJson(kLineTable, ".json"); lines && lines->is_array()) {
+        k.sayLines.emplace();
+        for (const Json& r : *lines)
+            if (auto id = ConstInt(r, "SayID")) k.sayLines->insert(*id);
     }
     if (auto levels = ReadJson(kLevelTable, ".json"); levels && levels->is_array())
         for (const Json& r : *levels)

@@ -13,6 +13,8 @@ namespace TolqTools {
 inline constexpr const char* kItemTable = "Configs/BagItemCfg";
 // The dialogue table the dialogue action's block ids are looked up in.
 inline constexpr const char* kSayTable = "Configs/SayVoCfg";
+// The lines, where the win action's end text is looked up.
+inline constexpr const char* kLineTable = "Configs/SayTextVoCfg";
 // The level table, whose records name each level's scene ("Path") and the next level.
 inline constexpr const char* kLevelTable = "Configs/LevelCfg";
 

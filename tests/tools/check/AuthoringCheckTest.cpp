@@ -62,6 +62,9 @@ TEST_F(AuthoringCheck, EachKindOfMistakeIsReportedWithFileObjectMachineAndState)
         {"Scenes/Room.scene.json",
          door + "state 'Talk', action 2 'ExSay': no dialogue block 9 in Configs/SayVoCfg.json"},
         {"Scenes/Room.scene.json",
+         door + "state 'Won', action 2 'EXGameWin': no line 8 in Configs/SayTextVoCfg.json for the "
+                "win panel's text"},
+        {"Scenes/Room.scene.json",
          door + "state 'A': an endless loop of instant transitions: 'A' -> 'B' -> 'A' (each "
                 "state leaves in the frame it is entered)"},
         {"Fsm/Loop.fsm.json",
