@@ -71,15 +71,18 @@ class GenAudioTest(unittest.TestCase):
 
     def test_lengths_and_loudness(self):
         self.assertAlmostEqual(len(self.clips["BGM"]) / RATE, 38.4, places=2)
+        # The music is loud enough to be heard and leaves head room for the effects.
+        bgm = self.clips["BGM"]
+        music = db(math.sqrt(sum(v * v for v in bgm) / len(bgm)))
+        self.assertTrue(-26 <= music <= -16)
+        # A level plays its ambience at the music's volume: it must sit well under the tune
+        # and still be heard.
         for a in AMBIENCES:
             x = self.clips["Audio/" + a]
             with self.subTest(name=a):
                 self.assertAlmostEqual(len(x) / RATE, 8.0, places=2)
                 rms = db(math.sqrt(sum(v * v for v in x) / len(x)))
-                self.assertTrue(-32 <= rms <= -20, f"{a} at {rms:.1f} dB RMS")
-        # The music is loud enough to be heard and leaves head room for the effects.
-        bgm = self.clips["BGM"]
-        self.assertTrue(-26 <= db(math.sqrt(sum(v * v for v in bgm) / len(bgm))) <= -16)
+                self.assertTrue(-38 <= rms <= music - 8, f"{a} at {rms:.1f} dB RMS, music {music:.1f}")
 
     def test_one_shots_start_and_end_in_silence(self):
         for name in ["btnsound"] + ["Audio/" + e for e in EFFECTS]:
