@@ -49,6 +49,8 @@ class Level:
         self.story = None  # (narration lines, right hotspot, {hotspot: lines}, win, lose)
         self.win_steps, self.lose_steps = [], []
         self.build = None
+        self.win_text = None  # an item level's line on the win panel (a story level's is its story's)
+        self.ambience = None  # an Audio/amb_* loop under the level, or none
 
     def item(self, item_id, icon, target_name):
         self.items.append({"ID": item_id, "IconUrl": f"{self.id}_{icon}", "IsUse": True,
@@ -64,6 +66,10 @@ class Level:
 
     def right_id(self):
         return self.say_id(self.story[1])
+
+    # An item level's win line, clear of the story lines from base+1.
+    def win_line(self):
+        return self.say_base + 90
 
 
 LEVELS = []
@@ -99,7 +105,7 @@ def z1(lv):
         s.sprite("JewelBox", "z1_box", (2.0, 1.4), 2, components=[target(
             "The necklace goes back into its box.", show=["JewelBoxFull"], hide=["JewelBox"])])
         s.sprite("JewelBoxFull", "z1_box_full", (2.0, 1.4), 3, collider=False, active=False,
-                 components=[won_when_shown("The necklace is home: won.")])
+                 components=[won_when_shown("The necklace is home: won.", lv.win_line())])
         s.sprite("FishBowl", "z1_bowl", (0.9, -2.2), 2, components=[hazard(
             "Tapped: the cat wakes, leaps for the goldfish, and the bowl goes over.")])
     lv.build = build
@@ -110,6 +116,8 @@ def z1(lv):
                   ("z1_box_full", T("项链一直压在猫身底下！捡起来，放回梳妆台上的首饰盒。",
                                     "She was sleeping on the necklace all along. Take it and drop it into the jewellery box."))]
     lv.tip = T("谁睡得最香，谁就最可疑。", "Whoever sleeps soundest has the most to hide.")
+    lv.win_text = T("项链找到了，原来一直被猫压在肚子底下。", "Found it! The cat had been keeping it warm all along.")
+    lv.ambience = "amb_room"
     lv.win_steps = [("tap", "Treat"), ("drag", treat, "Cat"), ("active", "CatAway"), ("tap", "Necklace"),
                     ("drag", necklace, "JewelBox"), ("active", "JewelBoxFull")]
     lv.lose_steps = [("tap", "Treat"), ("tap", "FishBowl")]
@@ -139,6 +147,7 @@ def z2(lv):
     lv.build = build
     lv.answers = [("z2_phone", T("接起床头柜上的电话。", "Answer the phone on the nightstand."))]
     lv.tip = T("这个点打来的，不一定是坏消息。", "A call this late isn't always bad news.")
+    lv.ambience = "amb_room"
     lv.win_steps = [("talk", "Phone")]
     lv.lose_steps = [("talk", "Blanket")]
 
@@ -153,7 +162,7 @@ def z3(lv):
             "Grandma's little key opens the chest on her album.",
             show=["ChestOpen"], hide=["Chest"])])
         s.sprite("ChestOpen", "z3_chest_open", (0.4, -2.0), 3, collider=False, active=False,
-                 components=[won_when_shown("The album is found: won.")])
+                 components=[won_when_shown("The album is found: won.", lv.win_line())])
         s.sprite("Crank", "z3_crank", (1.9, -0.15), 3, components=[pickup(crank)])
         s.sprite("MusicBox", "z3_musicbox", (STAGE + 1.6, 0.3), 2, components=[target(
             "Wound up, it plays and opens; a key lies in it.",
@@ -170,6 +179,8 @@ def z3(lv):
                   ("z3_chest_open", T("八音盒里藏着一把小钥匙。带回阁楼，打开木箱。",
                                       "The music box was hiding a small key. Take it back to the attic and open the chest."))]
     lv.tip = T("奶奶的秘密，都藏在她最爱的那首歌里。", "Grandma kept her secrets inside her favourite song.")
+    lv.win_text = T("相册第一页，十八岁的奶奶笑得和你一模一样。", "On the first page Grandma is eighteen, and she has your smile.")
+    lv.ambience = "amb_room"
     lv.win_steps = [("tap", "Crank"), ("next",), ("drag", crank, "MusicBox"), ("active", "MusicBoxOpen"),
                     ("tap", "SmallKey"), ("prev",), ("drag", key, "Chest"), ("active", "ChestOpen")]
     lv.lose_steps = [("next",), ("tap", "Mousetrap")]
@@ -225,7 +236,7 @@ def z5(lv):
         s.sprite("Oven", "z5_oven", (-1.4, -1.85), 1, active=False, components=[target(
             "Opened with the mitts once the clock has told the time.", show=["OvenOpen"], hide=["Oven", "Smoke"])])
         s.sprite("OvenOpen", "z5_oven_open", (-1.4, -1.85), 2, collider=False, active=False,
-                 components=[won_when_shown("The cake is saved: won.")])
+                 components=[won_when_shown("The cake is saved: won.", lv.win_line())])
         s.sprite("Smoke", "z5_smoke", (-1.3, -0.2), 4, collider=False, active=False)
         s.sprite("HotPan", "z5_pan", (-0.35, -0.2), 3, components=[hazard(
             "Tapped: the pan is hot. Ouch.")])
@@ -237,6 +248,7 @@ def z5(lv):
                   ("z5_oven_open", T("取下挂钩上的隔热手套，拖到烤箱上把蛋糕救出来。别碰热锅。",
                                      "Take the oven mitts from the hook and drag them onto the oven to rescue the cake. Don't touch the hot pan."))]
     lv.tip = T("钟一错，什么都跟着错。", "When the clock is wrong, everything is.")
+    lv.win_text = T("八点整，蛋糕出炉，一点儿没糊。", "Eight on the dot, and the cake came out golden, not black.")
     lv.win_steps = [("tap", "Battery"), ("drag", battery, "Clock"), ("active", "ClockRunning"), ("tap", "Mitts"),
                     ("drag", mitts, "Oven"), ("active", "OvenOpen")]
     lv.lose_steps = [("tap", "HotPan")]
@@ -250,7 +262,8 @@ def x1(lv):
 
     def build(s):
         s.sprite("StudyDoor", "x1_door", (-1.6, -1.3), 1, components=[target(
-            "The key from the vent opens it: out, and won.", show=["StudyDoorOpen"], win=True)])
+            "The key from the vent opens it: out, and won.", show=["StudyDoorOpen"], win=True,
+            text=lv.win_line())])
         s.sprite("StudyDoorOpen", "x1_door_open", (-1.6, -1.3), 2, collider=False, active=False)
         s.sprite("Vent", "x1_vent", (1.0, -1.7), 1, components=[target(
             "Unscrewed, the cover drops and so does the key hidden behind it.",
@@ -270,6 +283,7 @@ def x1(lv):
                                      "Let the dog sleep. Back in the study, unscrew the vent with it.")),
                   ("x1_door_open", T("通风口里掉出一把钥匙，用它开门。", "A key drops out of the vent. Use it on the door."))]
     lv.tip = T("出口不一定在门上，也可能在墙角。", "The way out isn't always the door. Try the corners.")
+    lv.win_text = T("门开了。外面的空气，从没这么好闻过。", "The door swings open. Fresh air never smelled so good.")
     lv.win_steps = [("next",), ("tap", "Toolbox"), ("active", "Screwdriver"), ("tap", "Screwdriver"), ("prev",),
                     ("drag", driver, "Vent"), ("active", "VentOpen"), ("tap", "VentKey"),
                     ("drag", key, "StudyDoor"), ("active", "StudyDoorOpen")]
@@ -301,6 +315,7 @@ def x2(lv):
     lv.answers = [("x2_boy", T("跟着通向公交站的脚印，和站里的小男孩说说话。",
                                "Follow the prints to the bus shelter and talk to the boy."))]
     lv.tip = T("小脚印，通常属于小个子。", "Small footprints usually belong to someone small.")
+    lv.ambience = "amb_rain"
     lv.win_steps = [("talk", "Boy")]
     lv.lose_steps = [("talk", "Alley")]
 
@@ -315,7 +330,7 @@ def x3(lv):
             "New strings on: the guitar is whole again.",
             show=["GuitarFixed"], hide=["Guitar"])])
         s.sprite("GuitarFixed", "x3_guitar_fixed", (-2.0, -0.95), 2, scale=1.3, collider=False, active=False,
-                 components=[won_when_shown("The guitar plays again: won.")])
+                 components=[won_when_shown("The guitar plays again: won.", lv.win_line())])
         s.sprite("Broom", "x3_broom", (2.2, -1.35), 2, components=[pickup(broom)])
         s.sprite("StringPack", "x3_pack", (0.05, 3.0), 2, box=(1.3, 1.1), components=[target(
             "Out of reach on the wardrobe until the broom sweeps it down.",
@@ -330,6 +345,7 @@ def x3(lv):
                   ("x3_guitar_fixed", T("捡起琴弦，拖到吉他上。千万别碰鼓，邻居会疯的。",
                                         "Pick them up and drag them onto the guitar. Leave the drum alone, or the neighbours riot."))]
     lv.tip = T("够不着的地方，就借一样长东西。", "Can't reach it? Borrow something long.")
+    lv.win_text = T("换上新弦，拨第一下就是准的。", "New strings on, and the very first chord rings true.")
     lv.win_steps = [("tap", "Broom"), ("drag", broom, "StringPack"), ("active", "FallenPack"), ("tap", "FallenPack"),
                     ("drag", strings, "Guitar"), ("active", "GuitarFixed")]
     lv.lose_steps = [("tap", "Broom"), ("tap", "Drum")]
@@ -395,6 +411,7 @@ def x5(lv):
     lv.build = build
     lv.answers = [("x5_conductor", T("别急着下车，问问检票员。", "Don't rush off. Ask the conductor."))]
     lv.tip = T("每晚都在这趟车上的人，最清楚每一站。", "Whoever rides this train every night knows every stop.")
+    lv.ambience = "amb_night_street"
     lv.win_steps = [("talk", "Conductor")]
     lv.lose_steps = [("talk", "Doors")]
 
@@ -444,7 +461,7 @@ BG_COLOUR = {"z2": "#1E2544FF", "x2": "#1E2A44FF", "x1": "#2E4A3CFF"}
 
 def scene(lv):
     s = Scene(lv.id, atlas_path(lv), sizes(lv), stages(lv), story=lv.story is not None,
-              background=BG_COLOUR.get(lv.id, "#3B2A1EFF"))
+              background=BG_COLOUR.get(lv.id, "#3B2A1EFF"), ambience=lv.ambience)
     lv.build(s)
     backgrounds(lv, s)
     kind = "story choice" if lv.story and not lv.items else "item puzzle" if not lv.story else "item puzzle and story choice"
@@ -498,6 +515,8 @@ def tables():
         for pic, text in lv.answers:
             answers.append({"LevelID": lv.answer_id, "TipImg": f"{atlas_path(lv)}#{pic}", "LangTxt": text})
         tips.append({"LevelID": lv.answer_id, "LangTxt": lv.tip})
+        if lv.win_text:
+            lines.append({"SayID": lv.win_line(), "Color": "green", "LangTxt": lv.win_text})
         if lv.story:
             c, b, t = story_records(lv)
             chapters.append(c)
@@ -557,6 +576,8 @@ def script(lv, outcome, lang):
             out += [f"expect-text TQUICanvas/StoryPanel/Box/storyText {q(excerpt(text[code]))}",
                     "tap TQUICanvas/StoryPanel/Box/NextBtn", "wait 3"]
         out += ["expect-missing TQUICanvas/StoryPanel"]
+    if lv.ambience:
+        out += [f"expect-sound {lv.ambience}"]
     out += [f"screenshot {stem}_start.png"]
     for step in (lv.win_steps if won else lv.lose_steps):
         kind = step[0]
@@ -585,14 +606,19 @@ def script(lv, outcome, lang):
         if lv.story:
             out += [f"expect-text TQUICanvas/GameWinPanel/Box/endText {q(excerpt(lv.story[3][code]))}"]
         else:
-            out += [f"expect-text TQUICanvas/GameWinPanel {q(WIN_TITLE[code])}"]
+            out += [f"expect-text TQUICanvas/GameWinPanel {q(WIN_TITLE[code])}",
+                    f"expect-text TQUICanvas/GameWinPanel/Box/endText {q(excerpt(lv.win_text[code]))}"]
     else:
         out += ["wait-object TQUICanvas/GameLosePanel 120", "wait 30"]
         if lv.story:
             out += [f"expect-text TQUICanvas/GameLosePanel/Box/EndText {q(excerpt(lv.story[4][code]))}"]
         else:
             out += [f"expect-text TQUICanvas/GameLosePanel {q(LOSE_TITLE[code])}"]
-    out += [f"screenshot {stem}.png", f"log {q(stem + ': ' + what)}"]
+    out += [f"screenshot {stem}.png"]
+    if lv.ambience and not won:
+        out += ["# Leaving the level ends its ambience.", "tap TQUICanvas/GameLosePanel/Box/HomeBtn",
+                "wait-scene Welcome", "wait 5", f"expect-silent {lv.ambience}"]
+    out += [f"log {q(stem + ': ' + what)}"]
     path = os.path.join(SCRIPTS, stem + ".tolq")
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(out) + "\n")
@@ -603,7 +629,18 @@ WIN_TITLE = {"zh-cn": "过关啦", "en": "Level clear"}
 LOSE_TITLE = {"zh-cn": "挑战失败", "en": "Not this time"}
 
 
+def check_levels():
+    """What an author must not ship: an item level that wins with the panel's default text."""
+    for lv in LEVELS:
+        if not lv.story and not lv.win_text:
+            sys.exit(f"zn_levels: item level {lv.id} has no win_text (the win panel's line)")
+        for code in ("zh-cn", "en"):
+            if lv.win_text is not None and not lv.win_text.get(code, "").strip():
+                sys.exit(f"zn_levels: level {lv.id}: win_text has no \"{code}\" text")
+
+
 def main():
+    check_levels()
     if "--no-art" not in sys.argv:
         with ProcessPoolExecutor() as pool:
             for lid in pool.map(draw_atlas, [lv.id for lv in LEVELS]):
@@ -615,7 +652,11 @@ def main():
         raster.png(os.path.join(k.RES, "Img", "level_b1.png"), 96, 96, zn_art.badge(bag_room.living_room()))
     for lv in LEVELS:
         path = os.path.join(k.RES, "Scenes", f"Level_{lv.id}.scene.json")
-        k.write_json(path, scene(lv))
+        try:
+            doc = scene(lv)
+        except ValueError as e:
+            sys.exit(f"zn_levels: level {lv.id}: {e}")
+        k.write_json(path, doc)
         print("zn_levels: wrote", path)
         for outcome in ("win", "lose"):
             for lang in LANGS:

@@ -25,9 +25,11 @@ def machine(name, comment, states, start, events=()):
 class Scene:
     """One level scene: its atlas, stages, objects and the pictures' sizes (for colliders)."""
 
-    def __init__(self, level_id, atlas, sizes, stages=1, story=False, background="#2A1E17FF"):
+    def __init__(self, level_id, atlas, sizes, stages=1, story=False, background="#2A1E17FF",
+                 ambience=None):
         self.id, self.atlas, self.sizes = level_id, atlas, sizes
         self.stages, self.story, self.background = stages, story, background
+        self.ambience = ambience
         self.objects = []
 
     def sprite(self, name, pic, pos, order=0, scale=1.0, collider=True, active=True, components=(),
@@ -68,8 +70,26 @@ class Scene:
             comps.append(machine("Story", "The story manager narrates the level's step.", [
                 {"name": "Begin", "actions": [{"type": "ExChacterInit"}], "transitions": {"FINISHED": "Play"}},
                 {"name": "Play"}], "Begin"))
+        if self.ambience:
+            comps.append(ambience_machine(self.ambience))
         level = {"name": "Level", "components": comps}
         return {"comment": comment, "objects": [cam, level] + self.objects}
+
+
+def ambiences():
+    """The looped background sounds a level may name: the Audio/amb_* clips."""
+    folder = os.path.join(RES, "Audio")
+    return sorted({os.path.splitext(f)[0] for f in os.listdir(folder)
+                   if f.startswith("amb_") and f.endswith((".ogg", ".wav"))})
+
+
+def ambience_machine(name):
+    """Loops the level's ambience on the level's own sound controller, which stops it when the
+    scene goes. A name that is no ambience is refused here, before anything is written."""
+    if name not in ambiences():
+        raise ValueError(f"no ambience '{name}' (Audio/ has: {', '.join(ambiences())})")
+    return machine("Ambience", "The level's background sound, under the music while it lasts.", [
+        {"name": "Play", "actions": [{"type": "EXAudioIDPlay", "audioID": name, "isLoop": True}]}], "Play")
 
 
 def stage_transition():
@@ -100,24 +120,31 @@ def pickup(item_id):
         "Wait", ["Taken"])
 
 
-def target(comment, show=(), hide=(), win=False, sound="right"):
+def win_action(text):
+    """The win, with the win panel's line (a SayTextVoCfg id) when there is one."""
+    return {"type": "EXGameWin", "endText": text} if text else {"type": "EXGameWin"}
+
+
+def target(comment, show=(), hide=(), win=False, sound="right", text=0):
     """Takes the item meant for it; then shows and hides objects, and wins when told to (a target
-    that wins stays: its machine must live on to the win; see also won_when_shown)."""
+    that wins stays: its machine must live on to the win; see also won_when_shown), the win panel
+    showing the line text."""
     done = {"name": "Done", "actions": switch(show, hide) + [{"type": "EXAudioIDPlay", "audioID": sound}]}
     states = [{"name": "Wait", "actions": [{"type": "EXItemDrop", "isDeleteItem": True, "Event": "Used"}],
                "transitions": {"Used": "Done"}}, done]
     if win:
         done["actions"].append({"type": "Wait", "time": 0.9})
         done["transitions"] = {"FINISHED": "Won"}
-        states.append({"name": "Won", "actions": [{"type": "EXGameWin"}]})
+        states.append({"name": "Won", "actions": [win_action(text)]})
     return machine("Target", comment, states, "Wait", ["Used"])
 
 
-def won_when_shown(comment):
-    """On the picture a target switches on in its own place: a moment to see it, then the win."""
+def won_when_shown(comment, text=0):
+    """On the picture a target switches on in its own place: a moment to see it, then the win
+    (the win panel showing the line text)."""
     return machine("Win", comment, [
         {"name": "Shown", "actions": [{"type": "Wait", "time": 0.9}], "transitions": {"FINISHED": "Won"}},
-        {"name": "Won", "actions": [{"type": "EXGameWin"}]}], "Shown")
+        {"name": "Won", "actions": [win_action(text)]}], "Shown")
 
 
 def tap(comment, show=(), hide=(), sound="ding"):

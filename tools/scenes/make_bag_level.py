@@ -11,12 +11,17 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gen_level"))
-from znkit import stage_transition  # noqa: E402
+from znkit import ambience_machine, merge_table, stage_transition, win_action  # noqa: E402
 
 OUT = os.path.join("assets", "Resources", "Scenes", "Level_b1.scene.json")
 ART = "Img/Level/room#"
 STAGE = 8.55
 KEY, CAN = 101, 102
+# The win panel's line: SayTextVoCfg ids 93000-93099 are this level's.
+WIN_LINE = 93001
+WIN_TEXT = {"zh-cn": "花一开，门也开了。欢迎回到林间小屋。",
+            "en": "One thirsty flower, one hidden key, and the cabin is yours again."}
+AMBIENCE = "amb_park"  # wind in the trees and birds round the cabin
 
 
 def sprite(name, picture, pos, order=0, scale=None, collider=None, components=(), active=True):
@@ -54,7 +59,8 @@ def main():
         {"type": "EXItemAtlases", "m_Atlases": ["Img/Level/room"]},
         {"type": "EXStageTransitionFsm"},
         {"type": "LevelScene", "m_TotalStage": 2, "m_CurStage": 1},
-        stage_transition()]}
+        stage_transition(),
+        ambience_machine(AMBIENCE)]}
 
     room1 = sprite("LivingRoom", "room1", (0, 0, 5), -10, scale=2)
     room2 = sprite("Greenhouse", "room2", (STAGE, 0, 5), -10, scale=2)
@@ -68,7 +74,7 @@ def main():
                 {"type": "EXAudioIDPlay", "audioID": "right"},
                 {"type": "Wait", "time": 0.8}],
              "transitions": {"FINISHED": "Won"}},
-            {"name": "Won", "actions": [{"type": "EXGameWin"}]}], "Locked")])
+            {"name": "Won", "actions": [win_action(WIN_LINE)]}], "Locked")])
     # Drawn over the closed door, which keeps its machine running to the win.
     door_open = sprite("DoorOpen", "door_open", (-1.2, -1.25, 0), 2, active=False)
 
@@ -108,6 +114,8 @@ def main():
         json.dump(doc, f, ensure_ascii=False, indent=1)
         f.write("\n")
     print("make_bag_level: wrote", OUT)
+    line = {"SayID": WIN_LINE, "Color": "green", "LangTxt": WIN_TEXT}
+    print("make_bag_level: wrote", merge_table("SayTextVoCfg", "SayID", [line], lambda v: 93000 <= v <= 93099))
 
 
 if __name__ == "__main__":
