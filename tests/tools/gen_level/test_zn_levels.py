@@ -1,0 +1,101 @@
+"""The puzzle level generator: every shipped ZN scene is what its level builds (nobody edited the
+output or forgot to rebuild), each item level wins with a line of its own in both languages, and
+a level without one, or with an ambience that is not there, is refused."""
+import contextlib
+import io
+import json
+import os
+import sys
+import unittest
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", ".."))
+sys.path.insert(0, os.path.join(ROOT, "tools", "gen_level"))
+sys.path.insert(0, os.path.join(ROOT, "tools", "scenes"))
+os.chdir(ROOT)
+import make_bag_level  # noqa: E402
+import znkit  # noqa: E402
+import zn_levels  # noqa: E402
+
+RES = os.path.join(ROOT, "assets", "Resources")
+
+
+def load(*parts):
+    with open(os.path.join(RES, *parts), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def actions(doc, type_name):
+    """Every action of that type in the scene's machines."""
+    found = []
+
+    def walk(o):
+        for c in o.get("components", []):
+            for s in c.get("fsm", {}).get("states", []):
+                found.extend(a for a in s.get("actions", []) if a.get("type") == type_name)
+        for child in o.get("children", []):
+            walk(child)
+    for o in doc["objects"]:
+        walk(o)
+    return found
+
+
+class ShippedLevels(unittest.TestCase):
+    def test_every_scene_is_what_its_level_builds(self):
+        for lv in zn_levels.LEVELS:
+            with self.subTest(level=lv.id):
+                self.assertEqual(load("Scenes", f"Level_{lv.id}.scene.json"), zn_levels.scene(lv),
+                                 "run python3 tools/gen_level/zn_levels.py --no-art")
+
+    def test_item_levels_win_with_their_own_line(self):
+        lines = {r["SayID"]: r for r in load("Configs", "SayTextVoCfg.json")}
+        levels = [(lv.id, lv.win_line(), lv.win_text) for lv in zn_levels.LEVELS if not lv.story]
+        levels.append(("b1", make_bag_level.WIN_LINE, make_bag_level.WIN_TEXT))
+        texts = set()
+        for lid, line, text in levels:
+            with self.subTest(level=lid):
+                wins = actions(load("Scenes", f"Level_{lid}.scene.json"), "EXGameWin")
+                self.assertTrue(wins)
+                self.assertEqual({w.get("endText") for w in wins}, {line})
+                self.assertEqual(lines[line]["LangTxt"], text)
+                for code in ("zh-cn", "en"):
+                    self.assertTrue(text[code].strip())
+                texts.add(text["en"])
+        self.assertEqual(len(texts), len(levels), "each level a line of its own")
+
+    def test_ambiences_loop_from_the_start(self):
+        for lid in [lv.id for lv in zn_levels.LEVELS if lv.ambience] + ["b1"]:
+            with self.subTest(level=lid):
+                plays = [a for a in actions(load("Scenes", f"Level_{lid}.scene.json"), "EXAudioIDPlay")
+                         if a.get("audioID", "").startswith("amb_")]
+                self.assertEqual(len(plays), 1)
+                self.assertTrue(plays[0]["isLoop"])
+                self.assertIn(plays[0]["audioID"], znkit.ambiences())
+
+
+class Refused(unittest.TestCase):
+    def test_an_ambience_that_is_not_there(self):
+        with self.assertRaises(ValueError) as e:
+            znkit.ambience_machine("amb_storm")
+        self.assertIn("no ambience 'amb_storm' (Audio/ has: amb_night_street, amb_park", str(e.exception))
+        with self.assertRaises(ValueError):
+            znkit.ambience_machine("win")  # a clip, but no ambience
+
+    def test_an_item_level_without_its_win_line(self):
+        saved = list(zn_levels.LEVELS)
+        try:
+            bare = zn_levels.Level("z9", zn_levels.T("名字", "Name"), 9)
+            zn_levels.LEVELS.append(bare)
+            with self.assertRaises(SystemExit) as e, contextlib.redirect_stderr(io.StringIO()):
+                zn_levels.check_levels()
+            self.assertIn("item level z9 has no win_text", str(e.exception.code))
+            bare.win_text = zn_levels.T("赢了", " ")
+            with self.assertRaises(SystemExit) as e:
+                zn_levels.check_levels()
+            self.assertIn('level z9: win_text has no "en" text', str(e.exception.code))
+        finally:
+            zn_levels.LEVELS[:] = saved
+        zn_levels.check_levels()  # the shipped ones pass
+
+
+if __name__ == "__main__":
+    unittest.main()
