@@ -5,6 +5,7 @@
 #include <map>
 #include <sstream>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
