@@ -43,6 +43,11 @@ TEST(BrokenContent, IsLoggedWithItsFileAndTheGamePlaysOnWithTheSaveKept) {
          "expected string literal; using the default values"},
         {"TQADSCfg.bytes", "xx", {"--sdk", "desktop"}, "\"TQADSCfg\" does not decrypt"},
         {"Scenes/Welcome.scene.json", "{", {}, "Scenes/Welcome.scene.json: broken JSON"},
+        // Fails while it is built: back to the boot scene, which asks for it once more.
+        {"Scenes/Welcome.scene.json",
+         R"({"objects": [{"name": "x", "components": [{"type": "Nope"}]}]})",
+         {},
+         "unknown component type 'Nope'; back to 'Boot'"},
         {"Prefab/SetUpPanel.prefab.json",
          "{",
          {"--show-panel", "7"},
@@ -65,7 +70,10 @@ TEST(BrokenContent, IsLoggedWithItsFileAndTheGamePlaysOnWithTheSaveKept) {
         args.insert(args.end(), c.args.begin(), c.args.end());
         const auto run = RunGame(args);
         EXPECT_EQ(run.exitCode, 0) << run.output;
-        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        // One line, not one a frame.
+        const auto at = run.output.find(c.says);
+        EXPECT_NE(at, std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find(c.says, at + 1), std::string::npos) << run.output;
         // The HUD (panel 1) still shows when the bag has no items to offer.
         EXPECT_EQ(run.output.find("panel 1 not shown"), std::string::npos) << run.output;
         EXPECT_EQ(ReadAll(data / "UserData.tolq"), save) << "the save is left as it was";
