@@ -59,3 +59,19 @@ TEST(ScriptCommands, QuitEndsTheRunAndShotsGoBesideTheRunsOwnScreenshotOrWhereAb
         << run.output;
     EXPECT_TRUE(fs::is_empty(here.path())) << "nothing in the current folder";
 }
+
+TEST(ScriptCommands, AScriptThatFramesCutsShortIsNoPass) {
+    TempDir data;
+    const fs::path script = data.path() / "t.tolq";
+    std::ofstream(script) << "wait 3\nwait 100\n";
+    auto cut = RunGame(
+        {"--frames", "20", "--data-dir", data.path().string(), "--script", script.string()});
+    EXPECT_EQ(cut.exitCode, 3) << cut.output;
+    EXPECT_NE(cut.output.find("script cut short by --frames 20 at " + script.string() + ":2"),
+              std::string::npos)
+        << cut.output;
+    // Enough frames: the script ends the run itself.
+    auto whole = RunGame(
+        {"--frames", "200", "--data-dir", data.path().string(), "--script", script.string()});
+    EXPECT_EQ(whole.exitCode, 0) << whole.output;
+}
