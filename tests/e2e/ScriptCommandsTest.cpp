@@ -75,3 +75,12 @@ TEST(ScriptCommands, AScriptThatFramesCutsShortIsNoPass) {
         {"--frames", "200", "--data-dir", data.path().string(), "--script", script.string()});
     EXPECT_EQ(whole.exitCode, 0) << whole.output;
 }
+
+TEST(ScriptCommands, ScriptsSavedWithAByteOrderMarkOrWindowsLineEndsRead) {
+    TempDir data;
+    const fs::path script = data.path() / "t.tolq";
+    std::ofstream(script, std::ios::binary) << "\xEF\xBB\xBFwait 2\r\nlog \"read whole\"\r\n";
+    auto run = RunGame({"--data-dir", data.path().string(), "--script", script.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("read whole"), std::string::npos) << run.output;
+}
