@@ -1,7 +1,9 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <iterator>
 
 namespace TolqApp {
 
@@ -92,8 +94,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         } else if (a == "--safe-area") {
             auto v = value("--safe-area");
             if (!v) return std::nullopt;
-            if (!ParseList(*v, ',', o.safeArea, 4)) {
-                error = "--safe-area needs L,T,R,B in pixels";
+            if (!ParseList(*v, ',', o.safeArea, 4) ||
+                std::any_of(std::begin(o.safeArea), std::end(o.safeArea),
+                            [](int inset) { return inset < 0; })) {
+                error = "--safe-area needs L,T,R,B in pixels (0 or more)";
                 return std::nullopt;
             }
         } else if (a == "--screenshot") {

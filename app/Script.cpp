@@ -212,6 +212,8 @@ Script Script::Load(const std::filesystem::path& file) {
     s.file_ = file.string();
     std::string line;
     for (int n = 1; std::getline(in, line); ++n) {
+        // Editors that save UTF-8 with a byte-order mark put it before the first command.
+        if (n == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
         auto bad = [&](const std::string& what) {
             return ScriptError({s.file_, "line " + std::to_string(n)}, what,
                                s.file_ + ":" + std::to_string(n) + ": " + what);

@@ -53,6 +53,11 @@ public:
     static std::filesystem::path DefaultOutputFolder(const std::string& runScreenshot);
     // "file:line: what went wrong" once Step has answered Failed.
     const std::string& failure() const { return failure_; }
+    // "file:line" of the command still to run, or empty once the script is over.
+    std::string Pending() const {
+        return next_ < commands_.size() ? file_ + ":" + std::to_string(commands_[next_].line)
+                                        : std::string();
+    }
 
     struct Command {
         std::string verb;

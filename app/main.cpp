@@ -193,6 +193,12 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
             for (int id : o.showPanels)
                 Tolq::TQEventManager::SP()->ExecuteEvent("TQUIShow", {Tolq::Variant(id)});
     }
+    // A script that --frames cut short did not run to its end: that is no pass.
+    if (script && rc == 0 && o.frames >= 0 && frame >= o.frames && !script->Pending().empty()) {
+        std::fprintf(stderr, "tolq-game: script cut short by --frames %d at %s\n", o.frames,
+                     script->Pending().c_str());
+        rc = 3;
+    }
     loop.NotifyQuit();
     // The last frame is read back while the renderer lives; Shutdown ends it with the rest of
     // the engine, before the window takes its context away.

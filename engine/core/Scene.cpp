@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
@@ -37,6 +38,10 @@ struct State {
     std::string pending;
     bool hasPending = false;
     bool recovering = false;  // reloading the last good scene after a failed load
+    // The scene file that last failed to build, as it read: asking for it again unchanged, before
+    // any other scene has loaded, is refused before the current scene goes. Without this, a last
+    // good scene that asks for the broken one as it starts is torn down and rebuilt every frame.
+    std::string failedName, failedText;
     int nextHandle = 2;
     Multicast<void(const Scene&, const Scene&)> changed;
     State() {
@@ -119,10 +124,13 @@ bool SceneManager::LoadSceneImmediate(const std::string& name) {
     const auto builder = s.builders.find(name);
     const std::string file = "Scenes/" + name + ".scene.json";
     Json doc;
+    std::string text;
     if (builder == s.builders.end()) {
         try {
-            doc = SceneData::Parse(
-                Resources::ReadFile(*Resources::Find("Scenes/" + name, {".scene.json"})), file);
+            text = Resources::ReadFile(*Resources::Find("Scenes/" + name, {".scene.json"}));
+            if (name == s.failedName && text == s.failedText && !s.active->scene.name.empty())
+                throw std::runtime_error(Cat(file, ": failed to build before and is unchanged"));
+            doc = SceneData::Parse(text, file);
         } catch (const std::exception& e) {
             Log::Error(Cat("LoadScene '", name, "': ", e.what(), "; staying on '",
                            s.active->scene.name, "'"));
@@ -140,6 +148,8 @@ bool SceneManager::LoadSceneImmediate(const std::string& name) {
     } catch (const std::exception& e) {
         // Nothing half-built stays on screen: back to the last good scene, built afresh.
         unloadActive();
+        s.failedName = builder == s.builders.end() ? name : std::string();
+        s.failedText = std::move(text);
         s.active->scene = previous;
         const bool back = !previous.name.empty() && previous.name != name && !s.recovering;
         Log::Error(Cat("LoadScene '", name, "': ", e.what(),
@@ -151,6 +161,8 @@ bool SceneManager::LoadSceneImmediate(const std::string& name) {
         }
         return false;
     }
+    // Another scene came up on its own: a later request may try the broken one again.
+    if (!s.recovering) s.failedName.clear();
     s.changed.Invoke(previous, s.active->scene);
     return true;
 }

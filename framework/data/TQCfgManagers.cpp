@@ -34,3 +34,16 @@ void LogMultiKey2(const TQTextAsset& text, const std::string& key1, const std::s
 }
 
 }  // namespace Tolq::TableLoad
+
+namespace Tolq {
+
+bool InitOrLog(IConfigManager& manager, const TQTextAsset& text) {
+    try {
+        return manager.Init(text);
+    } catch (const TQTableError& e) {
+        Log::Error(e.what());
+        return false;
+    }
+}
+
+}  // namespace Tolq

@@ -26,6 +26,10 @@ void LogMultiKey2(const TQTextAsset& text, const std::string& key1, const std::s
                   std::size_t index);
 }  // namespace TableLoad
 
+// Init where the game meets the table: a broken one is logged with the loader's message (file,
+// line, record, field) and stays empty, so the session goes on. False when nothing was loaded.
+bool InitOrLog(IConfigManager& manager, const TQTextAsset& text);
+
 // One record per key; the first record with a key wins.
 template <class TSelf, class K, class T>
 class CCfg1KeyMgrTemplate : public TQSingleton<TSelf>, public IConfigManager {

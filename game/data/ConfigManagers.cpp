@@ -85,7 +85,7 @@ std::vector<ConfigTable> ConfigTables() {
 void LoadConfigTables() {
     Tolq::Engine::Profile::Scope profile("tables");
     for (const ConfigTable& table : ConfigTables())
-        table.manager->Init(Tolq::TQTextAsset::Load(table.resource));
+        Tolq::InitOrLog(*table.manager, Tolq::TQTextAsset::Load(table.resource));
 }
 
 }  // namespace Game

@@ -132,7 +132,8 @@ struct ConfigTable {
 std::vector<ConfigTable> ConfigTables();
 
 // Loads the eleven tables from their resources, in order. A missing resource is logged by its
-// manager and the next table is loaded all the same; a broken one throws TQTableError.
+// manager and the next table is loaded all the same; a broken one is logged with its file, line,
+// record and field and stays empty (the game goes on; `./tolq check` lists it first).
 void LoadConfigTables();
 
 }  // namespace Game

@@ -97,6 +97,10 @@ void LogMissing(const char* resource) {
                                "\" is missing; using the default values"));
 }
 
+void LogBroken(const std::exception& error) {
+    Tolq::Log::Error(Tolq::Cat(error.what(), "; using the default values"));
+}
+
 std::string FindAsset(const char* resource, std::string* text) {
     auto file = Tolq::Engine::Resources::Find(resource, {".asset.json", ".json"});
     if (!file) return {};

@@ -1,13 +1,16 @@
 #pragma once
 // Reading the game's tuning assets: one JSON object whose members are the asset's field names.
 // A missing member keeps its default; unknown members are ignored; a wrong type throws
-// std::runtime_error naming the file and the field.
+// ContentError naming the file and the field.
 #include <cstdint>
+#include <exception>
 #include <initializer_list>
 #include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/ContentError.h"
 
 namespace Game::Tuning {
 
@@ -36,8 +39,13 @@ std::string FindAsset(const char* resource, std::string* text);
 // Logs that an asset is missing and that its default values stand in.
 void LogMissing(const char* resource);
 
+// Logs why a broken asset is not used (the file and field) and that its default values stand in.
+void LogBroken(const std::exception& error);
+
 // The asset T::kResource read by T::FromJsonText. Without the asset every reader would fail, so
-// the values of a new asset stand in and the log says what is missing; a broken one throws.
+// the values of a new asset stand in and the log says what is missing; a broken one is logged
+// with its file and field and the defaults stand in too: broken content never ends the game
+// (`./tolq check` reads it with FromJsonText, which throws).
 template <class T>
 std::shared_ptr<T> Load() {
     std::string text;
@@ -46,7 +54,12 @@ std::shared_ptr<T> Load() {
         LogMissing(T::kResource);
         return std::make_shared<T>();
     }
-    return T::FromJsonText(text, file);
+    try {
+        return T::FromJsonText(text, file);
+    } catch (const Tolq::Engine::ContentError& e) {
+        LogBroken(e);
+        return std::make_shared<T>();
+    }
 }
 
 }  // namespace Game::Tuning

@@ -89,7 +89,8 @@ void Launch::_initEscapeX() {
 }
 
 void Launch::_initCfg() {
-    // f. the eleven configuration tables, in their order; a missing one is logged and skipped.
+    // f. the eleven configuration tables, in their order; a missing or broken one is logged
+    // and stays empty: broken content never ends the game.
     LoadConfigTables();
 }
 

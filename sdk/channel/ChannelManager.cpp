@@ -56,7 +56,7 @@ std::string ChannelManager::ChannelName() {
 
 void ChannelManager::Init(const std::string& platformPath) {
     auto* platformsTable = ChannerlPlatformVoCfgMgr::SP();
-    platformsTable->Init(TQTextAsset::Load(platformPath));
+    InitOrLog(*platformsTable, TQTextAsset::Load(platformPath));
     const std::string name = ChannelName();
     m_Row = platformsTable->GetConfig(name);
     if (!m_Row) m_Row = platformsTable->GetConfig("default");
@@ -64,7 +64,7 @@ void ChannelManager::Init(const std::string& platformPath) {
         Log::Error(Cat(platformPath, ": no row for channel \"", name, "\" and no \"default\" row"));
         return;
     }
-    ChannelInfoVoCfgMgr::SP()->Init(TQTextAsset::Load(m_Row->ChannelCfgPath));
+    InitOrLog(*ChannelInfoVoCfgMgr::SP(), TQTextAsset::Load(m_Row->ChannelCfgPath));
     s_Platform = ChannelPlatform::Create(m_Row->ClassName);
     if (!s_Platform)
         Log::Error(Cat(platformPath, ": channel \"", m_Row->Name, "\" names the platform class \"",

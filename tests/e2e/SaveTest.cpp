@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -74,4 +77,54 @@ TEST(Save, DamagedSaveBootsAndIsKeptAside) {
     EXPECT_TRUE(keptAside) << run.output;
     auto json = DecryptSave(save);
     EXPECT_TRUE(json.contains("Levels"));
+}
+
+TEST(Save, AnUnreadableOrMissingSaveIsRecoveredFromTheBackupAndNothingIsLost) {
+    // A player's save (made by a first run) as the last good backup.
+    TempDir first;
+    ASSERT_EQ(RunGame({"--frames", "5", "--data-dir", first.path().string()}).exitCode, 0);
+    const std::string good = ReadAll(first.path() / "UserData.tolq");
+    ASSERT_FALSE(good.empty());
+    const auto goodJson = DecryptSave(first.path() / "UserData.tolq");
+
+    struct Case {
+        const char* main;    // nullptr: no main file
+        const char* backup;  // nullptr: the good save
+        bool restored;
+        const char* says;
+    } cases[] = {
+        {"junk", nullptr, true,
+         "UserData.tolq is unreadable (cannot be decrypted (damaged, cut short or made with "
+         "another "
+         "key)); kept it as UserData.tolq.damaged-"},
+        {nullptr, nullptr, true,
+         "UserData.tolq is missing; restored the last good save UserData.tolq.bak"},
+        {"junk", "junk2", false, "the backup is unreadable too"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        TempDir data;
+        const fs::path save = data.path() / "UserData.tolq";
+        if (c.main) std::ofstream(save, std::ios::binary) << c.main;
+        std::ofstream(data.path() / "UserData.tolq.bak", std::ios::binary)
+            << (c.backup ? c.backup : good);
+        auto run = RunGame({"--frames", "5", "--data-dir", data.path().string()});
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        // Every unreadable file is kept, byte for byte, under a stamped name.
+        std::vector<std::string> kept;
+        for (auto& e : fs::directory_iterator(data.path()))
+            if (e.path().filename().string().find(".damaged-") != std::string::npos)
+                kept.push_back(ReadAll(e.path()));
+        std::sort(kept.begin(), kept.end());
+        std::vector<std::string> damaged;
+        if (c.main) damaged.push_back(c.main);
+        if (c.backup) damaged.push_back(c.backup);
+        EXPECT_EQ(kept, damaged);
+        const auto now = DecryptSave(save);
+        if (c.restored)
+            EXPECT_EQ(now, goodJson);
+        else
+            EXPECT_EQ(now["IsFirst"], false) << "a fresh record, played as a first run";
+    }
 }

@@ -22,10 +22,16 @@
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Font.h"
+#include "framework/data/TQEncrypt.h"
 #include "framework/data/TQTable.h"
+#include "framework/data/TQTableReader.h"
+#include "framework/director/TQEngineConfig.h"
 #include "framework/ui/TQUIBaseView.h"
 #include "framework/ui/TQUIVo.h"
 #include "game/data/ConfigManagers.h"
+#include "game/data/EXConfig.h"
+#include "game/data/TuningAsset.h"
+#include "game/data/WordConfig.h"
 #include "game/ui/UIConfig.h"
 #include "tools/check/FontCheck.h"
 #include "tools/check/FsmCheck.h"
@@ -128,6 +134,49 @@ void CheckPanels(Collector& c) {
         });
 }
 
+// The tuning assets read as written: the game logs a broken one and plays on its defaults.
+template <class T>
+void CheckTuning(Collector& c) {
+    std::string text;
+    const std::string file = Game::Tuning::FindAsset(T::kResource, &text);
+    if (file.empty()) return;  // a missing one is the game's documented default
+    c.Check(std::string(T::kResource) + ".asset.json", [&] { T::FromJsonText(text, file); });
+}
+
+// The files the game reads beside the eleven tables: the tuning assets, the tables other parts
+// load (the item table, the channels, the desktop plug-in's texts) and the encrypted SDK
+// configurations, which must decrypt with the launch key.
+void CheckSettingsAndOtherTables(Collector& c, const std::set<std::string>& loadedTables) {
+    CheckTuning<Game::EXConfig>(c);
+    CheckTuning<Game::WordConfig>(c);
+    c.Check(std::string(TQEngineConfig::TQEngineConfigFileName) + ".asset.json",
+            [] { TQEngineConfig::Load(); });
+    for (const std::string& path : Resources::List("Configs", ".json"))
+        if (!loadedTables.contains(path) && path.rfind("Configs/UIText/", 0) != 0)
+            c.Check(path + ".json", [&] { TableDetail::Parse(TQTextAsset::Load(path)); });
+    std::string key;
+    try {
+        const auto project = ProjectFile::Read(Resources::Root().parent_path() / "project.json");
+        for (const auto& [name, value] : project.settings)
+            if (name == "launchKey") key = value;
+    } catch (const std::exception&) {
+        return;  // reported with the project
+    }
+    if (key.empty()) return;  // no launch key: the SDK services are meant to stay off
+    for (const std::string& path : Resources::List("", ".bytes"))
+        c.Check(path + ".bytes", [&] {
+            const auto data = Resources::LoadText(path);
+            const auto text =
+                data ? TQEncrypt::DecryptToString(TQEncrypt::BytesOf(*data), key) : std::nullopt;
+            if (!text)
+                throw std::runtime_error(
+                    "does not decrypt with the launch key (project.json \"launchKey\"); the game "
+                    "leaves that service off");
+            if (!nlohmann::json::accept(*text))
+                throw std::runtime_error("decrypts, but the text is not JSON");
+        });
+}
+
 // Every sound decodes and every font opens, the default one included (texts fall back to it).
 void CheckSoundsAndFonts(Collector& c) {
     CheckKinds<AudioClip>(c, AudioClip::kExtensions);
@@ -142,9 +191,13 @@ ContentReport CheckContent() {
     Resources::ClearCache();
     Collector c;
     // Each table into a manager of its own; they log their errors, naming table and record.
-    for (const Game::ConfigTable& table : Game::ConfigTables())
+    std::set<std::string> tables;
+    for (const Game::ConfigTable& table : Game::ConfigTables()) {
+        tables.insert(table.resource);
         c.Check(std::string(table.resource) + ".json",
                 [&] { table.fresh()->Init(TQTextAsset::Load(table.resource)); });
+    }
+    CheckSettingsAndOtherTables(c, tables);
     c.Check("Configs/UIText", [] { CheckUITexts(); });
     CheckKind<FsmDefinition>(c, ".fsm.json");
     CheckKind<AnimationClip>(c, ".anim.json");

@@ -37,7 +37,8 @@ bool boolArg(Args args, std::size_t i) {
 
 void BagPanel::Awake() {
     BagItemVoCfgMgr* items = BagItemVoCfgMgr::SP();
-    if (items->ItemTable().empty()) items->Init(TQTextAsset::Load(ItemTablePath));
+    // A broken item table is logged and leaves the bag empty; the HUD still shows.
+    if (items->ItemTable().empty()) InitOrLog(*items, TQTextAsset::Load(ItemTablePath));
     if (TQEventManager* bus = TQEventManager::SP()) {
         bus->AddEvent(EXEvent::PickUpItem, TQEventHandler::Bind<&BagPanel::onPickUpItem>(this),
                       this);

@@ -101,6 +101,37 @@ TEST_F(SceneTest, AFailedLoadKeepsOrReturnsToTheLastGoodScene) {
     fs::remove_all(root);
 }
 
+TEST_F(SceneTest, ABrokenSceneAskedForAgainUnchangedIsRefusedWithoutTearingDownTheGoodOne) {
+    // A last good scene that asks for the broken one as it starts (the boot scene's first load)
+    // must not be torn down and rebuilt every frame.
+    namespace fs = std::filesystem;
+    const fs::path previousRoot = Resources::Root();
+    const fs::path root = fs::temp_directory_path() / ("tolq_again_" + std::to_string(::getpid()));
+    fs::create_directories(root / "Scenes");
+    const fs::path broken = root / "Scenes/Broken.scene.json";
+    std::ofstream(broken) << R"({"objects": [{"name": "x", "components": [{"type": "Nope"}]}]})";
+    Resources::SetRoot(root);
+    int goodBuilds = 0;
+    SceneManager::RegisterScene("Good", [&] { ++goodBuilds; });
+    SceneManager::RegisterScene("Other", [] {});
+    ASSERT_TRUE(SceneManager::LoadSceneImmediate("Good"));
+    EXPECT_FALSE(SceneManager::LoadSceneImmediate("Broken"));
+    EXPECT_EQ(goodBuilds, 2) << "back to the good scene, built afresh";
+    EXPECT_FALSE(SceneManager::LoadSceneImmediate("Broken"));
+    EXPECT_EQ(goodBuilds, 2) << "the second ask leaves the good scene standing";
+    EXPECT_TRUE(
+        Logged("LoadScene 'Broken': Scenes/Broken.scene.json: failed to build before and "
+               "is unchanged; staying on 'Good'"));
+    // Once another scene has loaded, or the file has changed, it is tried again.
+    ASSERT_TRUE(SceneManager::LoadSceneImmediate("Other"));
+    EXPECT_FALSE(SceneManager::LoadSceneImmediate("Broken"));
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Other");
+    std::ofstream(broken) << R"({"objects": [{"name": "mended"}]})";
+    EXPECT_TRUE(SceneManager::LoadSceneImmediate("Broken"));
+    Resources::SetRoot(previousRoot);
+    fs::remove_all(root);
+}
+
 TEST_F(SceneTest, BuildsTreesWithFieldsAndReferences) {
     auto doc = SceneData::Parse(R"({"name": "root", "tag": "Player",
         "transform": {"position": [1, 2, 0], "rotation": 90, "scale": [2, 2, 1]},

@@ -91,6 +91,21 @@ TEST_F(TableTest, EmptyAndRepeatedLoadsAreRefusedWithTheirLines) {
                             "[ERROR] Failed to init TabManager:Configs/Test, already inited"}));
 }
 
+TEST_F(TableTest, WhereTheGameMeetsABrokenTableItIsLoggedAndStaysEmpty) {
+    // InitOrLog: the launch, the channel and item tables; a throw there would end the game.
+    OneKey broken;
+    EXPECT_FALSE(InitOrLog(broken, Asset(R"([{"ID": 1}, {"ID": "two"}])")));
+    EXPECT_TRUE(broken.ItemTable().empty()) << "never half loaded";
+    ASSERT_EQ(logs_.size(), 1u);
+    EXPECT_EQ(logs_[0].rfind("Configs/Test: line 1, column 22 (record 2, field 'ID')", 0), 0u)
+        << logs_[0];
+    OneKey good;
+    EXPECT_TRUE(InitOrLog(good, Asset(R"([{"ID": 1}])")));
+    EXPECT_TRUE(good.Has(1));
+    OneKey direct;
+    EXPECT_THROW(direct.Init(Asset("[")), TQTableError) << "Init itself still throws";
+}
+
 TEST_F(TableTest, MembersMatchByExactNameAndMissingOnesKeepDefaults) {
     OneKey t;
     ASSERT_TRUE(

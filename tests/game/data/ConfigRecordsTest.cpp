@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -252,6 +253,32 @@ TEST_F(MissingTuningAssets, AreLoggedOnceAndTheirDefaultsStandIn) {
                          "values"}));
     Tolq::Engine::Resources::SetRoot(previous);
     std::filesystem::remove_all(empty);
+    EXConfig::SetInstance(nullptr);
+    WordConfig::SetInstance(nullptr);
+}
+
+TEST_F(MissingTuningAssets, ABrokenOneIsLoggedWithFileAndFieldAndItsDefaultsStandIn) {
+    // A broken asset must not end the game: the reader throws, the holder logs and plays on.
+    const auto previous = Tolq::Engine::Resources::Root();
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tolq-bad-assets-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "EXConfig.asset.json") << "{";
+    std::ofstream(dir / "WordConfig.asset.json") << R"({"m_EnergyMax": -1})";
+    Tolq::Engine::Resources::SetRoot(dir);
+    EXConfig::SetInstance(nullptr);
+    WordConfig::SetInstance(nullptr);
+    EXPECT_EQ(EXConfig::SP()->OpenLevelNum(), 3);
+    EXPECT_EQ(WordConfig::SP()->EnergyAwardAds(), 50);
+    ASSERT_EQ(logs_.size(), 2u);
+    EXPECT_NE(logs_[0].find("EXConfig.asset.json: broken JSON"), std::string::npos) << logs_[0];
+    EXPECT_NE(logs_[1].find("WordConfig.asset.json: field 'm_EnergyMax': must be 0 or more"),
+              std::string::npos)
+        << logs_[1];
+    for (const auto& l : logs_)
+        EXPECT_NE(l.find("; using the default values"), std::string::npos) << l;
+    Tolq::Engine::Resources::SetRoot(previous);
+    std::filesystem::remove_all(dir);
     EXConfig::SetInstance(nullptr);
     WordConfig::SetInstance(nullptr);
 }

@@ -129,3 +129,21 @@ TEST_F(DialogManagerTest, RatingTextsFollowTheDeviceLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogManagerTest, AnIdTheJavaSideGivesAgainWhileOpenReplacesTheOldRecord) {
+    auto* m = TQDialogManager::SP();
+    runtime->answers["TQDialogManager.TQShowDialog"] = [](auto) { return Java::Value(5); };
+    Answers first;
+    m->ShowDialog("", "first", TQDialogHandle::Bind<&Answers::On>(&first));
+    auto second = m->ShowDialog("", "second", handle());
+    EXPECT_EQ(second->ID, 5);
+    EXPECT_EQ(m->OpenCount(), 1u);
+    Java::PostMessage("TQDialogManager", "OnSubmit", "5");
+    Java::DeliverMessages();
+    EXPECT_EQ(answers.got, (std::vector<std::string>{"yes"}));
+    EXPECT_TRUE(first.got.empty()) << "the replaced record's handler never runs";
+}
+
+}  // namespace

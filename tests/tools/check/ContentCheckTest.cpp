@@ -151,6 +151,41 @@ TEST_F(ContentCheck, EachBrokenFileIsNamedWithItsFault) {
     EXPECT_TRUE(roots.empty());
 }
 
+TEST_F(ContentCheck, TheSettingsAndTheTablesOtherPartsReadAreCheckedToo) {
+    const fs::path root = Copy();
+    const auto base = TolqTools::CheckContent().problems;
+    Write(root / "EXConfig.asset.json", "{");  // once ended the checker itself
+    Write(root / "WordConfig.asset.json", R"({"m_EnergyMax": -1})");
+    Write(root / "TQEngineConfig.asset.json", "[]");
+    Write(root / "Configs/DesktopPluginTexts.json", "[{");
+    Write(root / "Configs/Channel/OppoChannelCfg.json", R"({"ID": 1})");
+    Write(root / "TQADSCfg.bytes", "not cipher text");
+
+    const auto problems = Beyond(base, TolqTools::CheckContent().problems);
+    struct Case {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"EXConfig.asset.json", "EXConfig.asset.json: broken JSON"},
+        {"WordConfig.asset.json", "field 'm_EnergyMax': must be 0 or more, got -1"},
+        {"TQEngineConfig.asset.json", "TQEngineConfig"},
+        {"Configs/DesktopPluginTexts.json", "Configs/DesktopPluginTexts: broken JSON at line 1"},
+        {"Configs/Channel/OppoChannelCfg.json", "a table is one JSON array of records"},
+        {"TQADSCfg.bytes", "does not decrypt with the launch key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        bool found = false;
+        for (const auto& p : problems)
+            found |= p.file == c.file && p.message.find(c.says) != std::string::npos;
+        EXPECT_TRUE(found);
+    }
+    // Each broken file is named once, and nothing else is blamed for it.
+    std::string all;
+    for (const auto& p : problems) all += p.file + ": " + p.message + "\n";
+    EXPECT_EQ(problems.size(), std::size(cases)) << all;
+}
+
 TEST_F(ContentCheck, WhatTheGameNeedsToStartIsChecked) {
     const fs::path root = Copy();
     const auto base = TolqTools::CheckContent().problems;

@@ -1,0 +1,75 @@
+// The game's command line as the README documents it: every flag of its table is in the usage
+// text and the other way round, --help answers at once, and each malformed value is refused
+// with one line naming the flag, then the usage, exit 2.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "e2e/GameProcess.h"
+
+using TolqTest::ReadAll;
+using TolqTest::RunGame;
+using TolqTest::TempDir;
+
+namespace {
+
+std::set<std::string> Flags(const std::string& text, const std::regex& pattern) {
+    std::set<std::string> flags;
+    for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
+        flags.insert((*it)[1].str());
+    return flags;
+}
+
+}  // namespace
+
+TEST(CommandLine, HelpListsExactlyTheFlagsOfTheReadmesTable) {
+    auto run = RunGame({"--help"});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.rfind("usage: tolq-game", 0), 0u) << run.output;
+    const std::string readme =
+        ReadAll(std::filesystem::path(TOLQ_SOURCE_TESTS).parent_path() / "README.md");
+    // Rows of the table: "| `--flag ...` | meaning |".
+    const auto documented = Flags(readme, std::regex(R"(\n\| `(--[a-z-]+)[^`]*` \|)"));
+    const auto offered = Flags(run.output, std::regex(R"(\n  (--[a-z-]+))"));
+    EXPECT_GE(documented.size(), 14u);
+    EXPECT_EQ(documented, offered);
+}
+
+TEST(CommandLine, AMalformedValueIsRefusedWithItsFlagAndTheUsage) {
+    const struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"--frames", "-1"}, "tolq-game: --frames needs a whole number >= 0"},
+        {{"--frames", "x"}, "tolq-game: --frames needs a whole number >= 0"},
+        {{"--screen", "0x0"}, "tolq-game: --screen needs WxH, e.g. 720x1280"},
+        {{"--safe-area", "1,2,3"}, "tolq-game: --safe-area needs L,T,R,B in pixels (0 or more)"},
+        {{"--safe-area", "0,-120,0,60"},
+         "tolq-game: --safe-area needs L,T,R,B in pixels (0 or more)"},
+        {{"--show-panel", "abc"}, "tolq-game: --show-panel needs a panel id"},
+        {{"--sdk", "bogus"}, "tolq-game: --sdk needs desktop, jvm or none"},
+        {{"--setting", "novalue"}, "tolq-game: --setting needs KEY=VALUE"},
+        {{"--scene"}, "tolq-game: --scene needs a value"},
+        {{"--version"}, "tolq-game: unknown option '--version'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        auto run = RunGame(c.args);
+        EXPECT_EQ(run.exitCode, 2) << run.output;
+        EXPECT_EQ(run.output.rfind(std::string(c.says) + "\nusage: tolq-game", 0), 0u)
+            << run.output;
+    }
+}
+
+TEST(CommandLine, AnAssetsFolderWithoutItsProjectFileExitsOneNamingIt) {
+    TempDir empty;
+    auto run = RunGame({"--frames", "5", "--assets", empty.path().string()});
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find((empty.path() / "project.json").string() + ": cannot be read"),
+              std::string::npos)
+        << run.output;
+}
