@@ -16,6 +16,8 @@
 //   expect-text PATH TEXT       a Text on PATH or below it contains TEXT
 //   expect-active PATH          PATH exists and is active
 //   expect-missing PATH         PATH does not exist or is inactive
+//   expect-pressable PATH       a touch at PATH's middle would reach PATH (or something inside
+//                               it) first, not a panel, an ad or anything else over it
 //   screenshot FILE             a PNG of the last drawn frame (a relative FILE: see
 //                               DefaultOutputFolder)
 //   log TEXT                    a line in the game's log
