@@ -149,7 +149,12 @@ TEST_F(DesktopPluginTest, TheBottomBannerReportsItsHeightUntilItGoes) {
         << "the rectangle ad is not along the bottom";
     EXADSManager::HideBanner(EXADSManager::BannerAdsID);
     EXPECT_EQ(Platform::BannerHeight(), 0);
+    EXADSManager::ShowBanner(EXADSManager::BannerAdsID, {360, 640}, nullptr);
+    EXPECT_TRUE(DesktopOverlay::SP()->Showing("banner"));
+    EXPECT_EQ(Platform::BannerHeight(), 0) << "placed elsewhere, it leaves the bottom edge";
+    EXADSManager::HideBanner(EXADSManager::BannerAdsID);
     EXADSManager::ShowBanner(EXADSManager::BannerAdsID);
+    EXPECT_EQ(Platform::BannerHeight(), DesktopOverlay::BannerHeight);
     TQEventManager::SP()->ExecuteEvent(TQAdsManager::RemoveADS, {});
     EXPECT_FALSE(DesktopOverlay::SP()->Showing("banner"));
     EXPECT_EQ(Platform::BannerHeight(), 0) << "removed ads leave the bottom edge free";
