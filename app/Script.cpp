@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
@@ -87,6 +88,7 @@ const std::map<std::string, Shape>& Verbs() {
         {"expect-missing", {1, 1, -1, 0}},
         {"expect-sound", {1, 1, -1, 0}},
         {"expect-silent", {1, 1, -1, 0}},
+        {"expect-pressable", {1, 1, -1, 0}},
         {"screenshot", {1, 1, -1, 0}},
         {"log", {1, 1, -1, 0}},
         {"quit", {0, 0, -1, 0}},
@@ -178,6 +180,30 @@ std::string Texts(GameObject* go) {
         all += "'" + t->text() + "'";
     }
     return all.empty() ? "no text" : all;
+}
+
+// What a touch at the target's middle reaches first; empty when it reaches the target or an
+// object inside it.
+std::string Covering(const std::string& target, std::string& error) {
+    GameObject* go = FindObject(target);
+    Vector2 at;
+    if (!ScreenPoint(target, at, error)) return {};
+    EventSystem* events = EventSystem::current();
+    if (!events) {
+        error = "there is no event system";
+        return {};
+    }
+    PointerEventData pointer(events);
+    pointer.SetPosition(at);
+    std::vector<RaycastResult> hits;
+    events->RaycastAll(pointer, hits);
+    if (hits.empty()) {
+        error = "nothing at '" + target + "' takes a touch";
+        return {};
+    }
+    GameObject* top = hits.front().gameObject.Get();
+    if (top == go || (top && top->IsChildOf(go))) return {};
+    return top ? top->PathFrom() : std::string("an object being destroyed");
 }
 
 bool Key(const std::string& name, KeyCode& key) {
@@ -370,6 +396,14 @@ bool Script::run(Command& c, Status& status) {
         if (playing != (v == "expect-sound"))
             status = fail(
                 c, "the sound '" + c.args[0] + (playing ? "' is playing" : "' is not playing"));
+        return true;
+    }
+    if (v == "expect-pressable") {
+        const std::string over = Covering(c.args[0], error);
+        if (!error.empty())
+            status = fail(c, error);
+        else if (!over.empty())
+            status = fail(c, "'" + over + "' covers '" + c.args[0] + "'");
         return true;
     }
     if (v == "screenshot") {

@@ -18,6 +18,8 @@
 //   expect-missing PATH         PATH does not exist or is inactive
 //   expect-sound NAME           a sound (or the music) of that clip name is playing
 //   expect-silent NAME          no sound of that clip name is playing
+//   expect-pressable PATH       a touch at PATH's middle would reach PATH (or something inside
+//                               it) first, not a panel, an ad or anything else over it
 //   screenshot FILE             a PNG of the last drawn frame (a relative FILE: see
 //                               DefaultOutputFolder)
 //   log TEXT                    a line in the game's log

@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -30,6 +31,8 @@ struct State {
     std::string language;
     ScreenSize screen;
     int insets[4] = {0, 0, 0, 0};
+    int banner = 0;
+    unsigned insetsVersion = 0;
     bool lan = true;
     bool openUrls = true;
     std::string lastUrl;
@@ -116,6 +119,22 @@ void SetSafeAreaInsets(int left, int top, int right, int bottom) {
     s.insets[1] = top;
     s.insets[2] = right;
     s.insets[3] = bottom;
+    ++s.insetsVersion;
+}
+
+int BannerHeight() {
+    return S().banner;
+}
+void SetBannerHeight(int pixels) {
+    auto& s = S();
+    pixels = std::max(0, pixels);
+    if (s.banner == pixels) return;
+    s.banner = pixels;
+    ++s.insetsVersion;
+}
+
+unsigned InsetsVersion() {
+    return S().insetsVersion;
 }
 
 bool IsReachableViaLocalArea() {

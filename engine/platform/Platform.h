@@ -39,6 +39,12 @@ void SetScreen(int width, int height);
 Rect SafeArea();
 // Insets in pixels from the left, top, right and bottom edges (desktop: --safe-area L,T,R,B).
 void SetSafeAreaInsets(int left, int top, int right, int bottom);
+// The height in pixels of the ad banner the plug-in shows along the bottom edge, just above the
+// bottom safe inset; 0 while none shows. The plug-in reports it; layouts keep clear of it.
+int BannerHeight();
+void SetBannerHeight(int pixels);
+// Moves on whenever the safe-area insets or the banner height change, so layouts can refit.
+unsigned InsetsVersion();
 
 // Whether the internet is reached through a local network (Wi-Fi or cable) rather than mobile data.
 bool IsReachableViaLocalArea();

@@ -126,7 +126,8 @@ void DesktopOverlay::put(const std::string& key, GameObject* go) {
 
 void DesktopOverlay::ShowBanner(const std::string& id) {
     if (Showing(id)) return;
-    auto* go = box("Banner_" + id, layer(), 0, 110, PluginText("BannerAd") + " · " + id, 30);
+    auto* go = box("Banner_" + id, layer(), 0, static_cast<float>(BannerHeight),
+                   PluginText("BannerAd") + " · " + id, 30);
     auto* r = rectOf(go);
     r->SetAnchorMin({0, 0});
     r->SetAnchorMax({1, 0});
@@ -134,6 +135,10 @@ void DesktopOverlay::ShowBanner(const std::string& id) {
     // Above the part of the screen a notch or a gesture bar covers.
     r->SetAnchoredPosition({0, Engine::Platform::SafeArea().y});
     put(id, go);
+    // The overlay draws in pixels: the height is reported as it is, and the game's layouts
+    // lift their bottom controls above it.
+    m_bottomBanner = id;
+    Engine::Platform::SetBannerHeight(BannerHeight);
 }
 
 void DesktopOverlay::ShowRect(const std::string& id) {
@@ -146,6 +151,7 @@ void DesktopOverlay::SetPosition(const std::string& id, int x, int y) {
     auto it = m_shown.find(id);
     if (it == m_shown.end() || !it->second) return;
     auto* r = rectOf(it->second.Get());
+    if (id == m_bottomBanner) releaseBottom();  // no longer along the bottom edge
     r->SetAnchorMin({0, 1});
     r->SetAnchorMax({0, 1});
     r->SetAnchoredPosition({static_cast<float>(x), static_cast<float>(-y)});
@@ -200,6 +206,16 @@ void DesktopOverlay::Hide(const std::string& id) {
     if (it == m_shown.end()) return;
     if (auto* go = it->second.Get()) GameObject::Destroy(go);
     m_shown.erase(it);
+    if (id == m_bottomBanner) releaseBottom();
+}
+
+void DesktopOverlay::releaseBottom() {
+    m_bottomBanner.clear();
+    Engine::Platform::SetBannerHeight(0);
+}
+
+void DesktopOverlay::OnDestroy() {
+    if (!m_bottomBanner.empty()) releaseBottom();
 }
 
 bool DesktopOverlay::Showing(const std::string& id) const {

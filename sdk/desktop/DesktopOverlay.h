@@ -33,6 +33,8 @@ public:
 class DesktopOverlay : public Engine::Component {
 public:
     static constexpr const char* ObjectName = "TQDesktopPlugin";
+    // The banner's height in the overlay's units, which are screen pixels.
+    static constexpr int BannerHeight = 110;
     // The overlay on its hidden persistent object, made on first use.
     static DesktopOverlay* SP();
 
@@ -56,6 +58,7 @@ public:
     bool DialogOpen(int id) const;
 
     void Update() override;
+    void OnDestroy() override;
 
 private:
     Engine::GameObject* layer();
@@ -64,6 +67,8 @@ private:
     Engine::GameObject* button(Engine::GameObject* parent, const std::string& label,
                                std::function<void()> onClick);
     void put(const std::string& key, Engine::GameObject* go);
+    // The bottom banner is gone or moved: the layouts may use the bottom edge again.
+    void releaseBottom();
 
     struct Video {
         std::string id;
@@ -73,6 +78,7 @@ private:
     };
     std::map<std::string, Engine::ObjectRef<Engine::GameObject>> m_shown;
     std::vector<Video> m_videos;
+    std::string m_bottomBanner;  // id of the banner along the bottom edge, if one shows
     Engine::ObjectRef<Engine::GameObject> m_layer;
     static inline Engine::ObjectRef<DesktopOverlay> s_instance;
 };

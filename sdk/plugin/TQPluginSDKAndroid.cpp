@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
+#include "engine/platform/Platform.h"
+#include "sdk/plugin/Loom.h"
 
 namespace Tolq {
 
@@ -87,7 +89,32 @@ void TQOtherSDKPluginAndroid::CustomMethod(const std::string& sdkName,
     m_TQOtherSDKWrapper.Call("CustomMethod", {sdkName, methodName});
 }
 
+namespace {
+// A number argument as the Java side boxes it (int, float or double); 0 for anything else.
+double numberArg(Java::Values args, std::size_t i) {
+    if (i >= args.size()) return 0;
+    switch (args[i].GetKind()) {
+        case Java::Value::Kind::Int:
+            return args[i].AsInt();
+        case Java::Value::Kind::Float:
+            return args[i].AsFloat();
+        case Java::Value::Kind::Double:
+            return args[i].AsDouble();
+        default:
+            return 0;
+    }
+}
+}  // namespace
+
 Java::Value TQADSListener::Invoke(std::string_view method, Java::Values args) {
+    if (method == "onBannerHeight") {
+        // (id, pixels): the bottom banner's height, 0 when it is gone. Layouts read it on the
+        // main thread, so it lands there in the next frame like every other callback.
+        Loom::QueueOnMainThread(
+            [](const Variant& h) { Engine::Platform::SetBannerHeight(h.AsInt()); },
+            Variant(static_cast<std::int32_t>(numberArg(args, 1))));
+        return {};
+    }
     auto* l = TQPluginSDKMgr::ADSListener();
     if (!l) return {};
     auto str = [&](std::size_t i) { return i < args.size() ? args[i].AsString() : std::string(); };
@@ -104,14 +131,9 @@ Java::Value TQADSListener::Invoke(std::string_view method, Java::Values args) {
         l->onAdClosed(id);
     else if (method == "onAdLeftApplication")
         l->onAdLeftApplication(id);
-    else if (method == "onAdRewarded") {
-        float amount = 0;
-        if (args.size() > 2 && !args[2].IsNull())
-            amount = args[2].GetKind() == Java::Value::Kind::Double
-                         ? static_cast<float>(args[2].AsDouble())
-                         : args[2].AsFloat();
-        l->onAdRewarded(id, str(1), amount);
-    } else if (method == "onAdCompleted")
+    else if (method == "onAdRewarded")
+        l->onAdRewarded(id, str(1), static_cast<float>(numberArg(args, 2)));
+    else if (method == "onAdCompleted")
         l->onAdCompleted(id);
     else
         Log::Warning(Cat("TQADSListener: unknown callback ", method));

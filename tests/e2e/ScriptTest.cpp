@@ -90,6 +90,21 @@ TEST(Script, SoundExpectationsHearTheMusicAndNameWhatIsWrong) {
     }
 }
 
+TEST(Script, ExpectPressableFailsNamingWhatCoversTheTarget) {
+    TempDir data;
+    const fs::path script = data.path() / "covered.tolq";
+    std::ofstream(script) << "wait-scene InputDemo\nexpect-pressable Canvas/TapBtn\nshow-panel 7\n"
+                             "wait 30\nexpect-pressable Canvas/TapBtn\n";
+    auto run = RunGame(
+        {"--scene", "InputDemo", "--data-dir", data.path().string(), "--script", script.string()});
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    // The settings panel's box is over the button; the message names what the touch reaches.
+    EXPECT_NE(run.output.find("covered.tolq:5: expect-pressable: 'TQUICanvas/SetUpPanel/Box/"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("' covers 'Canvas/TapBtn'"), std::string::npos) << run.output;
+}
+
 TEST(Script, UnreadableScriptsAreRefusedWithTheirLine) {
     TempDir data;
     struct Case {

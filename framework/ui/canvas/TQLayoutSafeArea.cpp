@@ -42,6 +42,11 @@ Routine TQLayoutSafeArea::fitNextFrame() {
     Fit(s);
 }
 
+void TQLayoutSafeArea::Update() {
+    // A banner shown or hidden, or new insets: one integer compared per frame.
+    if (m_fitted && Platform::InsetsVersion() != m_version) Fit(m_scale);
+}
+
 void TQLayoutSafeArea::Fit(float s) {
     auto* rect = dynamic_cast<RectTransform*>(transform());
     if (!rect) {
@@ -49,12 +54,28 @@ void TQLayoutSafeArea::Fit(float s) {
                        "\": the object has no RectTransform"));
         return;
     }
+    if (!m_fitted) {
+        m_authoredMin = rect->offsetMin();
+        m_authoredMax = rect->offsetMax();
+    }
+    m_fitted = true;
+    m_scale = s;
+    m_version = Platform::InsetsVersion();
     const float z = rect->localPosition().z;
     const Rect safe = Platform::SafeArea();
     const auto screen = Platform::Screen();
     const float W = static_cast<float>(screen.width), H = static_cast<float>(screen.height);
-    rect->SetOffsetMin({safe.x * s, safe.y * s});
-    rect->SetOffsetMax({-(W - safe.x - safe.width) * s, -(H - safe.y - safe.height) * s});
+    // Margins in canvas units; the banner sits on the bottom safe inset.
+    const float left = safe.x * s, right = (W - safe.x - safe.width) * s;
+    const float bottom = (safe.y + static_cast<float>(Platform::BannerHeight())) * s;
+    const float top = (H - safe.y - safe.height) * s;
+    // An anchor at 0 takes the left/bottom margin, at 1 minus the right/top one, in between a
+    // share of both (a centred anchor keeps the rectangle centred in the safe area).
+    auto shift = [&](Vector2 anchor) {
+        return Vector2{left + (-right - left) * anchor.x, bottom + (-top - bottom) * anchor.y};
+    };
+    rect->SetOffsetMin(m_authoredMin + shift(rect->anchorMin()));
+    rect->SetOffsetMax(m_authoredMax + shift(rect->anchorMax()));
     // Only the depth is put back: restoring x and y too would slide the rectangle back over
     // the notch and keep half of each inset on the wrong side.
     const Vector3 p = rect->localPosition();

@@ -153,6 +153,7 @@ class SafeAreaTest : public TolqTest::EngineTest {
 protected:
     void TearDown() override {
         Platform::SetSafeAreaInsets(0, 0, 0, 0);
+        Platform::SetBannerHeight(0);
         EngineTest::TearDown();
     }
 };
@@ -189,22 +190,69 @@ TEST_F(SafeAreaTest, InsetsTheStretchedRectangleByTheUnsafeMargins) {
     }
 }
 
-TEST_F(SafeAreaTest, FitsOneFrameAfterStartOnly) {
+TEST_F(SafeAreaTest, FitsOneFrameAfterStartThenWheneverTheInsetsOrTheBannerChange) {
     Platform::SetScreen(640, 1136);
     Platform::SetSafeAreaInsets(0, 40, 0, 0);
     GameObject* go = GameObject::CreateWith<RectTransform>("safe");
     auto* rt = static_cast<RectTransform*>(go->transform());
     rt->SetAnchorMin({0, 0});
     rt->SetAnchorMax({1, 1});
+    rt->SetSizeDelta({0, 0});  // authored flush with its parent; the fit adds to that
     go->AddComponent<TQLayoutSafeArea>();
     const Vector2 before = rt->offsetMax();
     Frames(1);  // Start
     EXPECT_EQ(rt->offsetMax(), before);
     Frames(1);
     EXPECT_NEAR(rt->offsetMax().y, -40.0f, 1e-4f) << "no director, no canvas: one unit per pixel";
-    Platform::SetSafeAreaInsets(0, 100, 0, 0);
     Frames(3);
-    EXPECT_NEAR(rt->offsetMax().y, -40.0f, 1e-4f) << "done once";
+    EXPECT_NEAR(rt->offsetMax().y, -40.0f, 1e-4f);
+    Platform::SetBannerHeight(110);
+    Frames(1);
+    EXPECT_NEAR(rt->offsetMin().y, 110.0f, 1e-4f) << "a banner shown later lifts the bottom";
+    Platform::SetSafeAreaInsets(0, 100, 0, 20);
+    Frames(1);
+    EXPECT_NEAR(rt->offsetMax().y, -100.0f, 1e-4f);
+    EXPECT_NEAR(rt->offsetMin().y, 130.0f, 1e-4f) << "the banner sits on the bottom inset";
+    Platform::SetBannerHeight(0);
+    Frames(1);
+    EXPECT_NEAR(rt->offsetMin().y, 20.0f, 1e-4f) << "back down when the banner hides";
+}
+
+TEST_F(SafeAreaTest, MovesARectangleAnchoredToAPointByTheMarginsOfItsEdges) {
+    // 1080x1920 at 0.5 units per pixel; insets 20, 80, 40, 60 and a 100-pixel banner: margins
+    // left 10, top 40, right 20, bottom (60 + 100) / 2 = 80.
+    struct Row {
+        const char* what;
+        Vector2 anchor, position, moved;
+    };
+    Platform::SetScreen(1080, 1920);
+    Platform::SetSafeAreaInsets(20, 80, 40, 60);
+    Platform::SetBannerHeight(100);
+    for (const Row& r : {Row{"bottom centre", {0.5f, 0}, {0, 220}, {-5, 300}},
+                         Row{"bottom left", {0, 0}, {30, 24}, {40, 104}},
+                         Row{"top right", {1, 1}, {-64, -18}, {-84, -58}},
+                         Row{"centre", {0.5f, 0.5f}, {0, 10}, {-5, 30}}}) {
+        GameObject* parent = GameObject::CreateWith<RectTransform>("parent");
+        static_cast<RectTransform*>(parent->transform())->SetSizeDelta({540, 960});
+        GameObject* go = GameObject::CreateWith<RectTransform>("box", parent);
+        auto* rt = static_cast<RectTransform*>(go->transform());
+        rt->SetAnchorMin(r.anchor);
+        rt->SetAnchorMax(r.anchor);
+        rt->SetSizeDelta({200, 100});
+        rt->SetAnchoredPosition(r.position);
+        auto* safe = go->AddComponent<TQLayoutSafeArea>();
+        safe->Fit(0.5f);
+        EXPECT_NEAR(rt->anchoredPosition().x, r.moved.x, 1e-4f) << r.what;
+        EXPECT_NEAR(rt->anchoredPosition().y, r.moved.y, 1e-4f) << r.what;
+        EXPECT_NEAR(rt->sizeDelta().x, 200, 1e-4f) << r.what << ": the size stays";
+        EXPECT_NEAR(rt->sizeDelta().y, 100, 1e-4f) << r.what;
+        Platform::SetBannerHeight(0);
+        safe->Fit(0.5f);
+        EXPECT_NEAR(rt->anchoredPosition().y, r.moved.y - 50 * (1 - r.anchor.y), 1e-4f)
+            << r.what << ": a second fit starts from the authored place";
+        Platform::SetBannerHeight(100);
+        GameObject::DestroyImmediate(parent);
+    }
 }
 
 TEST_F(SafeAreaTest, AnObjectWithoutARectangleIsReported) {

@@ -52,6 +52,7 @@ protected:
         DesktopPlugin::WaitIdle();
         for (const char* k : {"desktopAdsLoadDelay", "desktopVideoSeconds", "desktopAdsFailRate"})
             Platform::SetBuildSetting(k, "");
+        Platform::SetBannerHeight(0);
         SdkTest::TearDown();
     }
     // Frames with the plug-in's worker caught up in between, for about `seconds` of game time.
@@ -134,6 +135,29 @@ TEST_F(DesktopPluginTest, InterstitialAndBannersArePlaceholders) {
     Play(0.1f);
     EXPECT_FALSE(DesktopOverlay::SP()->Showing("interstitial"));
     EXPECT_TRUE(EXADSManager::AdsIsReady("interstitial"));  // reloaded when closed
+}
+
+TEST_F(DesktopPluginTest, TheBottomBannerReportsItsHeightUntilItGoes) {
+    StartAds();
+    const unsigned before = Platform::InsetsVersion();
+    EXADSManager::ShowBanner(EXADSManager::BannerAdsID);
+    EXPECT_EQ(Platform::BannerHeight(), DesktopOverlay::BannerHeight);
+    EXPECT_NE(Platform::InsetsVersion(), before) << "layouts learn of it";
+    EXADSManager::ShowBanner(EXADSManager::RectAdsID, {360, 640}, nullptr);
+    EXADSManager::HideBanner(EXADSManager::RectAdsID);
+    EXPECT_EQ(Platform::BannerHeight(), DesktopOverlay::BannerHeight)
+        << "the rectangle ad is not along the bottom";
+    EXADSManager::HideBanner(EXADSManager::BannerAdsID);
+    EXPECT_EQ(Platform::BannerHeight(), 0);
+    EXADSManager::ShowBanner(EXADSManager::BannerAdsID, {360, 640}, nullptr);
+    EXPECT_TRUE(DesktopOverlay::SP()->Showing("banner"));
+    EXPECT_EQ(Platform::BannerHeight(), 0) << "placed elsewhere, it leaves the bottom edge";
+    EXADSManager::HideBanner(EXADSManager::BannerAdsID);
+    EXADSManager::ShowBanner(EXADSManager::BannerAdsID);
+    EXPECT_EQ(Platform::BannerHeight(), DesktopOverlay::BannerHeight);
+    TQEventManager::SP()->ExecuteEvent(TQAdsManager::RemoveADS, {});
+    EXPECT_FALSE(DesktopOverlay::SP()->Showing("banner"));
+    EXPECT_EQ(Platform::BannerHeight(), 0) << "removed ads leave the bottom edge free";
 }
 
 TEST_F(DesktopPluginTest, DialogsReportOnceThroughTheNamedObject) {

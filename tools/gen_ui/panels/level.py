@@ -25,10 +25,13 @@ def game_ui():
 
 
 def bag_row():
-    """The bag along the bottom edge: slots are made by BagPanel under Content, left to right."""
+    """The bag along the bottom edge: slots are made by BagPanel under Content, left to right.
+
+    Only the slots take touches (they scroll the row themselves): the well lets taps through to
+    the scene, which matters when the row rises above an ad banner over the props behind it."""
     content = node("Content", rect((0, 0), (0, 128), (0, 0.5), (0, 0.5), (0, 0.5)))
     return node("Bag", rect((0, 24), (-48, 140), (0, 0), (1, 0), (0.5, 0)), [
-        image("well", sliced=True), {"type": "RectMask2D"},
+        image("well", sliced=True, raycast=False), {"type": "RectMask2D"},
         {"type": "ScrollRect", "horizontal": True, "vertical": False,
          "content": ref("SafeArea/Bag/Content", "RectTransform"),
          "viewport": ref("SafeArea/Bag", "RectTransform")},

@@ -2,13 +2,18 @@
 from uikit import *  # noqa: F401,F403
 
 
+# Bottom-anchored pieces rise above a notch's bottom inset and above a shown ad banner.
+ABOVE_BANNER = {"type": "TQLayoutSafeArea"}
+
+
 def say_panel():
-    bubble = button("NextBtn", "bubble", rect((0, 196), (600, 280), (0.5, 0)), None, None, scale=1.02, children=[
+    bubble = button("NextBtn", "bubble", rect((0, 196), (600, 280), (0.5, 0)), None, None, scale=1.02,
+                    extra=[ABOVE_BANNER], children=[
         node("SayText", stretch((34, 34, 34, 58)), [text("……", 30, BROWN, "UpperLeft")]),
         node("ContinueText", rect((-30, 22), (220, 34), (1, 0), pivot=(1, 0)),
              [text(tr("SayPanel.continue", "点击继续 ▼", "Tap to continue ▼"), 22, [0.35, 0.23, 0.13, 0.7], "LowerRight")]),
     ])
-    chars = node("Charactars", rect((0, 340), (600, 360), (0.5, 0), pivot=(0.5, 0)), [], [
+    chars = node("Charactars", rect((0, 340), (600, 360), (0.5, 0), pivot=(0.5, 0)), [ABOVE_BANNER], [
         node(f"Charactar{i}", rect((x, 0), (220, 340), (0.5, 0), pivot=(0.5, 0)), [image(raycast=False)], active=False)
         for i, x in ((0, -190), (1, 0), (2, 190))])
     return view_root("SayPanel", "SayPanel", [
@@ -21,7 +26,7 @@ def say_panel():
 
 def story_panel():
     # A light page: lines come in their own colours, and a light line darkens it (the code does).
-    b = node("Box", rect((0, 220), (600, 320), (0.5, 0)), [image("panel", sliced=True)], [
+    b = node("Box", rect((0, 220), (600, 320), (0.5, 0)), [image("panel", sliced=True), ABOVE_BANNER], [
         node("Tag", rect((0, 150), (200, 56)), [image("tag", sliced=True, raycast=False)], [
             node("Title", stretch(), [text(tr("StoryPanel.title", "旁白", "Narrator"), 28, BROWN)])]),
         node("storyText", stretch((44, 60, 44, 84)), [text("……", 30, BROWN, "MiddleCenter")]),

@@ -10,4 +10,6 @@ public interface TQADSListener {
     void onAdLeftApplication(String adsID);
     void onAdRewarded(String adsID, String type, float amount);
     void onAdCompleted(String adsID);
+    /** The bottom banner's height in screen pixels while it shows, 0 once it is gone. */
+    void onBannerHeight(String adsID, int pixels);
 }
