@@ -172,9 +172,14 @@ EventSystem* UiScene() {
     return es->GetComponent<EventSystem>();
 }
 
+// Arg 1: one graphic of the canvas moves every frame (an animated button), so the canvas is
+// gathered again every frame; arg 0: the canvas stands still, as a menu does.
 template <class Module>
 void BM_InputModuleFrame_5Touches_300Graphics(benchmark::State& state) {
     EventSystem* es = UiScene<Module>();
+    const bool canvasMoves = state.range(0) != 0;
+    auto* moving = static_cast<RectTransform*>(
+        Canvas::allCanvases().front()->gameObject()->child(7)->child(3)->transform());
     for (int f = 0; f < 5; ++f) SimulatedInput::TouchDown(f, {100.0f + f * 120, 300});
     Time::BeginFrame(1.0f / 60);
     Input::BeginFrame();
@@ -182,16 +187,18 @@ void BM_InputModuleFrame_5Touches_300Graphics(benchmark::State& state) {
     float y = 300;
     for (auto _ : state) {
         y = y > 900 ? 300 : y + 3;
+        if (canvasMoves) moving->SetAnchoredPosition({0, y - 600});
         for (int f = 0; f < 5; ++f) SimulatedInput::TouchMove(f, {100.0f + f * 120, y});
         Time::BeginFrame(1.0f / 60);
         Input::BeginFrame();
         es->Tick();
     }
+    state.SetLabel(canvasMoves ? "canvas moving" : "canvas still");
     Renderer::Shutdown();
     EngineLoop::Get().Reset();
 }
-BENCHMARK(BM_InputModuleFrame_5Touches_300Graphics<TQInputModule>);
-BENCHMARK(BM_InputModuleFrame_5Touches_300Graphics<StandaloneInputModule>);
+BENCHMARK(BM_InputModuleFrame_5Touches_300Graphics<TQInputModule>)->Arg(0)->Arg(1);
+BENCHMARK(BM_InputModuleFrame_5Touches_300Graphics<StandaloneInputModule>)->Arg(0)->Arg(1);
 
 // A desktop mouse over the same canvas, moving every frame or resting (the idle frame).
 template <class Module>

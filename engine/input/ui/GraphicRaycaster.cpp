@@ -5,11 +5,12 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/core/EnumCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
-#include "engine/core/Time.h"
+#include "engine/core/SceneRevision.h"
 #include "engine/core/Transform.h"
 #include "engine/input/EventData.h"
 #include "engine/input/TypeTest.h"
@@ -18,18 +19,42 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace Tolq::Engine {
 
+namespace {
+
+// Whether the graphic's Raycast is the base one (its rectangle and the filters above it): true
+// for exactly Image and Text. Other types always take their own.
+struct BaseRaycastQuestion;
+bool BaseRaycast(const Graphic* g) {
+    return PerType<BaseRaycastQuestion>(g, [](const Component* c) {
+        const std::type_info& t = typeid(*c);
+        return t == typeid(Image) || t == typeid(Text);
+    });
+}
+
+Canvas* CanvasOn(const GameObject* go) {
+    for (const auto& c : go->components())
+        if (!c->IsDestroying() && IsA<Canvas>(c.get())) return static_cast<Canvas*>(c.get());
+    return nullptr;
+}
+
+}  // namespace
+
 GraphicRaycaster::GraphicRaycaster() {
     drawn_.reserve(256);
+    boxes_.reserve(256);
     nested_.reserve(16);
+    nestedNow_.reserve(16);
     hits_.reserve(64);
 }
 
 Canvas* GraphicRaycaster::canvas() const {
-    return gameObject() ? gameObject()->GetComponent<Canvas>() : nullptr;
+    return gameObject() ? CanvasOn(gameObject()) : nullptr;
 }
 
 Camera* GraphicRaycaster::eventCamera() const {
@@ -48,28 +73,40 @@ int GraphicRaycaster::renderOrderPriority() const {
     return sortOrderPriority();
 }
 
-void GraphicRaycaster::Walk(GameObject* go, const Canvas* sortBy, const Matrix4& parentWorld) {
+void GraphicRaycaster::Walk(GameObject* go, const Canvas* sortBy, const Matrix4& parentWorld,
+                            const Quaternion& parentRotation, bool filtered) {
     if (!go->activeInHierarchy() || go->IsDestroying()) return;
-    // World matrices are carried down the walk: one product per object.
-    const Matrix4 world = parentWorld * go->transform()->LocalMatrix();
+    // World matrices and rotations are carried down the walk: one product per object.
+    Transform* t = go->transform();
+    const Matrix4 world = parentWorld * t->LocalMatrix();
+    const Quaternion rotation = parentRotation * t->localRotation();
     // Nested canvases that sort on their own are few: look them up instead of asking every object.
+    // A graphic's filters are looked for up to the canvas that sorts it (Graphic::Raycast).
+    if (go == gameObject()) filtered = false;
     for (const Canvas* nested : nested_)
-        if (nested->gameObject() == go && go != gameObject()) sortBy = nested;
+        if (nested->gameObject() == go && go != gameObject()) {
+            sortBy = nested;
+            filtered = false;
+        }
+    for (const auto& c : go->components())
+        if (!c->IsDestroying() && c->enabled() && IsA<ICanvasRaycastFilter>(c.get()))
+            filtered = true;
     for (const auto& c : go->components()) {
         if (c->IsDestroying() || !c->enabled() || !IsA<Graphic>(c.get())) continue;
         auto* g = static_cast<Graphic*>(c.get());
         Drawn d{g,
+                sortBy,
                 static_cast<int>(drawn_.size()),
-                sortBy->sortingLayerID(),
-                sortBy->sortingOrder(),
                 {0, 0, 0},
                 {0, 0, 0},
                 {0, 0, 0},
                 {0, 0, 1},
                 0,
                 0,
+                Vector3(world[3]),
+                rotation * Vector3(0, 0, 1),
+                false,
                 false};
-        Transform* t = g->transform();
         if (IsA<RectTransform>(t)) {
             auto* rt = static_cast<RectTransform*>(t);
             // A rectangle its anchors do not stretch is its size delta; only stretched ones need
@@ -87,21 +124,79 @@ void GraphicRaycaster::Walk(GameObject* go, const Canvas* sortBy, const Matrix4&
             const Vector3 n = glm::cross(d.edgeX, d.edgeY);
             d.flat = d.lenX2 > 0 && d.lenY2 > 0 && glm::dot(n, n) > 0;
             if (d.flat) d.normal = glm::normalize(n);
+            // The exact test meets the plane through the position along the forward vector:
+            // the same plane unless a parent's uneven scale skews the rectangle.
+            d.plain = d.flat && !filtered && BaseRaycast(g) &&
+                      std::fabs(glm::dot(d.normal, d.forward)) > 1 - 1e-5f;
         }
-        drawn_.push_back(d);
+        drawn_.push_back(std::move(d));
     }
-    for (std::size_t i = 0; i < go->childCount(); ++i) Walk(go->child(i), sortBy, world);
+    for (std::size_t i = 0; i < go->childCount(); ++i)
+        Walk(go->child(i), sortBy, world, rotation, filtered);
 }
 
-void GraphicRaycaster::Gather(Canvas* root) {
-    if (gatheredFrame_ == Time::frameCount() && !drawn_.empty()) return;
-    gatheredFrame_ = Time::frameCount();
-    drawn_.clear();
-    nested_.clear();
+void GraphicRaycaster::Project(const Camera* cam) {
+    boxes_.resize(drawn_.size());
+    const Matrix4 view = cam ? cam->projectionMatrix() * cam->worldToCameraMatrix() : Matrix4(1.0f);
+    const Rect px = cam ? cam->pixelRect() : Rect{};
+    for (std::size_t i = 0; i < drawn_.size(); ++i) {
+        const Drawn& d = drawn_[i];
+        Box& b = boxes_[i];
+        b = {-FLT_MAX, -FLT_MAX, FLT_MAX, FLT_MAX};
+        if (!d.flat) continue;
+        // The view is linear: the far corners are the near one plus the projected edges.
+        const Vector4 c0 = cam ? view * Vector4(d.corner, 1.0f) : Vector4(d.corner, 1.0f);
+        const Vector4 ex = cam ? view * Vector4(d.edgeX, 0.0f) : Vector4(d.edgeX, 0.0f);
+        const Vector4 ey = cam ? view * Vector4(d.edgeY, 0.0f) : Vector4(d.edgeY, 0.0f);
+        const Vector4 clips[4] = {c0, c0 + ex, c0 + ey, c0 + ex + ey};
+        Box box{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
+        bool bounded = true;
+        for (const Vector4& clip : clips) {
+            Vector2 s{clip.x, clip.y};  // an overlay canvas's world is screen pixels
+            if (cam) {
+                // A corner behind the camera has no screen position: leave the box open.
+                if (!(clip.w > 1e-6f)) bounded = false;
+                s = {px.x + (clip.x / clip.w * 0.5f + 0.5f) * px.width,
+                     px.y + (clip.y / clip.w * 0.5f + 0.5f) * px.height};
+            }
+            box = {std::min(box.x0, s.x), std::min(box.y0, s.y), std::max(box.x1, s.x),
+                   std::max(box.y1, s.y)};
+        }
+        if (!bounded || !std::isfinite(box.x0 + box.y0 + box.x1 + box.y1)) continue;
+        // Wider than the margin the rectangle test below allows, so the box never refuses what
+        // that test would take.
+        const float pad = 1.0f + 4e-3f * ((box.x1 - box.x0) + (box.y1 - box.y0));
+        b = {box.x0 - pad, box.y0 - pad, box.x1 + pad, box.y1 + pad};
+    }
+}
+
+void GraphicRaycaster::Gather(Canvas* root, const Camera* cam) {
+    nestedNow_.clear();
     for (Canvas* c : Canvas::allCanvases())
-        if (c != root && c->overrideSorting() && c->isActiveAndEnabled()) nested_.push_back(c);
-    Transform* up = transform()->parent();
-    Walk(gameObject(), root, up ? up->LocalToWorldMatrix() : Matrix4(1.0f));
+        if (c != root && c->overrideSorting() && c->isActiveAndEnabled()) nestedNow_.push_back(c);
+    const std::uint64_t revision = SceneRevision::Current();
+    const bool walk =
+        revision != gatheredRevision_ || root != gatheredRoot_ || nested_ != nestedNow_;
+    if (walk) {
+        gatheredRevision_ = revision;
+        gatheredRoot_ = root;
+        nested_.swap(nestedNow_);
+        drawn_.clear();
+        Transform* up = transform()->parent();
+        Walk(gameObject(), root, up ? up->LocalToWorldMatrix() : Matrix4(1.0f),
+             up ? up->rotation() : Quaternion(1, 0, 0, 0), false);
+    }
+    // The view is compared whole: projection settings and the screen size move no transform.
+    const Matrix4 view = cam ? cam->projectionMatrix() * cam->worldToCameraMatrix() : Matrix4(1.0f);
+    const Rect px = cam ? cam->pixelRect() : Rect{};
+    if (walk || !projected_ || cam != projectedCamera_ || view != projectedView_ ||
+        !(px == projectedPixels_)) {
+        Project(cam);
+        projected_ = true;
+        projectedCamera_ = cam;
+        projectedView_ = view;
+        projectedPixels_ = px;
+    }
 }
 
 void GraphicRaycaster::Raycast(const PointerEventData& eventData,
@@ -121,7 +216,7 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData,
             pos.y > static_cast<float>(s.height))
             return;
     }
-    Gather(c);
+    Gather(c, cam);
 
     Vector3 camPos{0, 0, 0}, camForward{0, 0, 1}, rayDir{0, 0, 1};
     Vector3 rayOrigin{pos.x, pos.y, -1000.0f};  // an overlay canvas's world is screen pixels
@@ -145,7 +240,10 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData,
 
     hits_.clear();
     constexpr float kMargin = 1e-3f;  // the pre-selection errs towards the exact test
-    for (const Drawn& d : drawn_) {
+    for (std::size_t i = 0; i < drawn_.size(); ++i) {
+        const Box& b = boxes_[i];
+        if (pos.x < b.x0 || pos.x > b.x1 || pos.y < b.y0 || pos.y > b.y1) continue;
+        const Drawn& d = drawn_[i];
         if (!d.flat) continue;
         const float denom = glm::dot(d.normal, rayDir);
         if (std::fabs(denom) < 1e-8f) continue;
@@ -155,16 +253,18 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData,
         if (u < -kMargin || u > 1 + kMargin || v < -kMargin || v > 1 + kMargin) continue;
         Graphic* g = d.graphic.Get();
         if (!g || !g->raycastTarget() || !g->isActiveAndEnabled()) continue;
-        if (!g->Raycast(pos, cam)) continue;
+        // Well inside a plain rectangle the exact test can only agree.
+        const bool inside = d.plain && std::fabs(denom) > 1e-4f && u > kMargin && u < 1 - kMargin &&
+                            v > kMargin && v < 1 - kMargin;
+        if (!inside && !g->Raycast(pos, cam)) continue;
         hits_.push_back({d.depth, &d});
     }
     std::sort(hits_.begin(), hits_.end(),
               [](const Hit& a, const Hit& b) { return a.depth > b.depth; });
 
     for (const Hit& h : hits_) {
-        Graphic* g = h.drawn->graphic.Get();
-        Transform* t = g->transform();
-        const Vector3 forward = t->rotation() * Vector3(0, 0, 1);
+        const Drawn& d = *h.drawn;
+        const Vector3& forward = d.forward;
         // A graphic turned away from the viewer shows its back and takes no pointer.
         if (m_IgnoreReversedGraphics && glm::dot(cam ? camForward : Vector3(0, 0, 1), forward) <= 0)
             continue;
@@ -173,20 +273,20 @@ void GraphicRaycaster::Raycast(const PointerEventData& eventData,
         if (cam && c->renderMode() != RenderMode::ScreenSpaceOverlay) {
             const float denom = glm::dot(forward, rayDir);
             if (std::fabs(denom) < 1e-6f) continue;
-            distance = glm::dot(forward, t->position() - camPos) / denom;
+            distance = glm::dot(forward, d.position - camPos) / denom;
             if (distance < 0) continue;
             world = camPos + rayDir * distance;
         }
         if (distance >= hitDistance) continue;
         RaycastResult r;
-        r.gameObject = g->gameObject();
+        r.gameObject = d.graphic.Get()->gameObject();
         r.module = this;
         r.distance = distance;
         r.screenPosition = pos;
         r.index = static_cast<float>(results.size());
         r.depth = h.depth;
-        r.sortingLayer = h.drawn->sortingLayer;
-        r.sortingOrder = h.drawn->sortingOrder;
+        r.sortingLayer = d.sortBy->sortingLayerID();
+        r.sortingOrder = d.sortBy->sortingOrder();
         r.worldPosition = world;
         r.worldNormal = -forward;
         results.push_back(std::move(r));

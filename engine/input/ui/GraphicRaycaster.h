@@ -35,28 +35,48 @@ public:
 private:
     struct Drawn {
         ObjectRef<Graphic> graphic;
-        int depth, sortingLayer, sortingOrder;
-        // The rectangle in world space as of this frame: a corner and its two edges.
+        const Canvas* sortBy;  // whose sorting layer and order apply
+        int depth;
+        // The rectangle in world space: a corner and its two edges.
         Vector3 corner, edgeX, edgeY, normal;
         float lenX2, lenY2;
+        // The graphic's world position and facing, as its transform reports them.
+        Vector3 position, forward;
         bool flat;  // false for a degenerate rectangle
+        // An image or text with no raycast filter up to its canvas whose plane faces its forward:
+        // a hit well inside the rectangle needs no further test.
+        bool plain;
+    };
+    // The rectangle's box on the screen: a point outside it cannot hit.
+    struct Box {
+        float x0, y0, x1, y1;
     };
     struct Hit {
         int depth;
         const Drawn* drawn;
     };
     Canvas* canvas() const;
-    // The canvas's graphics in draw order with their rectangles, gathered once per frame; the
-    // rectangles only pre-select: each candidate is then tested exactly (masks included).
-    void Gather(Canvas* root);
-    void Walk(GameObject* go, const Canvas* sortBy, const Matrix4& parentWorld);
+    // The canvas's graphics in draw order with their rectangles, walked again only when the
+    // scene changed (SceneRevision) or the nested canvases that sort on their own did; the
+    // screen boxes again when the camera's view did too. Every touch of a frame shares them.
+    void Gather(Canvas* root, const Camera* cam);
+    void Walk(GameObject* go, const Canvas* sortBy, const Matrix4& parentWorld,
+              const Quaternion& parentRotation, bool filtered);
+    void Project(const Camera* cam);
 
     bool m_IgnoreReversedGraphics = true;
     BlockingObjects m_BlockingObjects = BlockingObjects::None;
     std::vector<Drawn> drawn_;
-    std::vector<const Canvas*> nested_;
+    std::vector<Box> boxes_;  // parallel to drawn_
+    std::vector<const Canvas*> nested_, nestedNow_;
     std::vector<Hit> hits_;
-    std::int64_t gatheredFrame_ = -1;
+    std::uint64_t gatheredRevision_ = 0;
+    const Canvas* gatheredRoot_ = nullptr;
+    // The view the boxes were projected with.
+    const Camera* projectedCamera_ = nullptr;
+    Matrix4 projectedView_{0.0f};
+    Rect projectedPixels_;
+    bool projected_ = false;
 };
 
 }  // namespace Tolq::Engine
