@@ -17,7 +17,7 @@ Transform* Component::transform() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    SceneRevision::Bump();
+    SceneRevision::BumpStructure();
     if (!gameObject_ || !gameObject_->activeInHierarchy()) return;
     if (enabled)
         ComponentLifecycle::Activate(this);

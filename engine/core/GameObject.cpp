@@ -33,7 +33,7 @@ std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name,
 
 GameObject* GameObject::Attach(std::unique_ptr<GameObject> detached, GameObject* parent) {
     GameObject* go = detached.get();
-    SceneRevision::Bump();
+    SceneRevision::BumpStructure();
     if (parent) {
         go->parent_ = parent;
         parent->children_.push_back(std::move(detached));
@@ -57,7 +57,7 @@ Component* GameObject::AddComponentPtr(std::unique_ptr<Component> c, bool runHoo
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
-    SceneRevision::Bump();
+    SceneRevision::BumpStructure();
     if (runHooks && activeInHierarchy_) ComponentLifecycle::Activate(raw);
     return raw;
 }
@@ -67,7 +67,7 @@ void GameObject::RefreshActive() {
     const bool now = activeSelf_ && attached && (!parent_ || parent_->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    SceneRevision::Bump();
+    SceneRevision::BumpStructure();
     if (now) {
         for (std::size_t i = 0; i < components_.size() && activeInHierarchy_; ++i)
             if (!components_[i]->IsDestroying()) ComponentLifecycle::Activate(components_[i].get());
@@ -102,7 +102,7 @@ void GameObject::SetSiblingIndex(int index) {
     auto node = std::move(list[static_cast<std::size_t>(cur)]);
     list.erase(list.begin() + cur);
     list.insert(list.begin() + index, std::move(node));
-    SceneRevision::Bump();
+    SceneRevision::BumpStructure();
     for (auto& c : components_) c->OnTransformParentChanged();
 }
 
@@ -114,7 +114,7 @@ void GameObject::SetAsFirstSibling() {
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
-    SceneRevision::Bump();
+    SceneRevision::BumpStructure();
     std::unique_ptr<GameObject> self;
     if (parent_) {
         auto& list = parent_->children_;
@@ -154,7 +154,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     } else {
         (ownScene ? *ownScene : SceneManager::Active()).Adopt(std::move(self));
     }
-    SceneRevision::Bump();
+    SceneRevision::BumpStructure();
     if (worldPositionStays) {
         Matrix4 local = newParent ? newParent->transform_->WorldToLocalMatrix() * world : world;
         Vector3 pos(local[3]);

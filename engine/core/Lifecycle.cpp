@@ -39,7 +39,7 @@ void MarkTree(GameObject* go) {
 
 void ComponentLifecycle::Mark(Object* o) {
     o->destroying_ = true;
-    SceneRevision::Bump();
+    SceneRevision::BumpStructure();
 }
 
 void ComponentLifecycle::Activate(Component* c) {
@@ -85,7 +85,7 @@ void ComponentLifecycle::DestroyComponentNow(Component* c) {
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
-    SceneRevision::Bump();
+    SceneRevision::BumpStructure();
 }
 
 void ComponentLifecycle::DestroyGameObjectNow(GameObject* go) {

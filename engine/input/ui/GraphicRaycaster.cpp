@@ -46,8 +46,10 @@ Canvas* CanvasOn(const GameObject* go) {
 }  // namespace
 
 GraphicRaycaster::GraphicRaycaster() {
+    nodes_.reserve(256);
     drawn_.reserve(256);
     boxes_.reserve(256);
+    stale_.reserve(256);
     nested_.reserve(16);
     nestedNow_.reserve(16);
     hits_.reserve(64);
@@ -73,13 +75,33 @@ int GraphicRaycaster::renderOrderPriority() const {
     return sortOrderPriority();
 }
 
-void GraphicRaycaster::Walk(GameObject* go, const Canvas* sortBy, const Matrix4& parentWorld,
-                            const Quaternion& parentRotation, bool filtered) {
+Matrix4 GraphicRaycaster::UpWorld() const {
+    Transform* up = transform()->parent();
+    return up ? up->LocalToWorldMatrix() : Matrix4(1.0f);
+}
+
+Quaternion GraphicRaycaster::UpRotation() const {
+    Transform* up = transform()->parent();
+    return up ? up->rotation() : Quaternion(1, 0, 0, 0);
+}
+
+void GraphicRaycaster::Walk(GameObject* go, int parentNode, const Canvas* sortBy, bool filtered) {
     if (!go->activeInHierarchy() || go->IsDestroying()) return;
     // World matrices and rotations are carried down the walk: one product per object.
     Transform* t = go->transform();
-    const Matrix4 world = parentWorld * t->LocalMatrix();
-    const Quaternion rotation = parentRotation * t->localRotation();
+    const Matrix4& parentWorld =
+        parentNode >= 0 ? nodes_[static_cast<std::size_t>(parentNode)].world : upWorld_;
+    const Quaternion parentRotation =
+        parentNode >= 0 ? nodes_[static_cast<std::size_t>(parentNode)].rotation : upRotation_;
+    Node n{t,
+           IsA<RectTransform>(t) ? static_cast<RectTransform*>(t) : nullptr,
+           parentNode,
+           t->version(),
+           false,
+           parentWorld * t->LocalMatrix(),
+           parentRotation * t->localRotation()};
+    const int self = static_cast<int>(nodes_.size());
+    nodes_.push_back(n);
     // Nested canvases that sort on their own are few: look them up instead of asking every object.
     // A graphic's filters are looked for up to the canvas that sorts it (Graphic::Raycast).
     if (go == gameObject()) filtered = false;
@@ -94,52 +116,78 @@ void GraphicRaycaster::Walk(GameObject* go, const Canvas* sortBy, const Matrix4&
     for (const auto& c : go->components()) {
         if (c->IsDestroying() || !c->enabled() || !IsA<Graphic>(c.get())) continue;
         auto* g = static_cast<Graphic*>(c.get());
-        Drawn d{g,
-                sortBy,
-                static_cast<int>(drawn_.size()),
-                {0, 0, 0},
-                {0, 0, 0},
-                {0, 0, 0},
-                {0, 0, 1},
-                0,
-                0,
-                Vector3(world[3]),
-                rotation * Vector3(0, 0, 1),
-                false,
+        Drawn d{g,         sortBy,    static_cast<int>(drawn_.size()),
+                self,      0,         !filtered && BaseRaycast(g),
+                {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
+                {0, 0, 1}, 0,         0,
+                {0, 0, 0}, {0, 0, 1}, false,
                 false};
-        if (IsA<RectTransform>(t)) {
-            auto* rt = static_cast<RectTransform*>(t);
-            // A rectangle its anchors do not stretch is its size delta; only stretched ones need
-            // their parents' rectangles.
-            const Vector2 size =
-                rt->anchorMin() == rt->anchorMax() ? rt->sizeDelta() : rt->rect().size();
-            const Vector2 lo = -rt->pivot() * size;
-            const Matrix4& m = world;
-            const Vector3 w0(m * Vector4(lo.x, lo.y, 0, 1));
-            d.corner = w0;
-            d.edgeX = Vector3(m * Vector4(lo.x + size.x, lo.y, 0, 1)) - w0;
-            d.edgeY = Vector3(m * Vector4(lo.x, lo.y + size.y, 0, 1)) - w0;
-            d.lenX2 = glm::dot(d.edgeX, d.edgeX);
-            d.lenY2 = glm::dot(d.edgeY, d.edgeY);
-            const Vector3 n = glm::cross(d.edgeX, d.edgeY);
-            d.flat = d.lenX2 > 0 && d.lenY2 > 0 && glm::dot(n, n) > 0;
-            if (d.flat) d.normal = glm::normalize(n);
-            // The exact test meets the plane through the position along the forward vector:
-            // the same plane unless a parent's uneven scale skews the rectangle.
-            d.plain = d.flat && !filtered && BaseRaycast(g) &&
-                      std::fabs(glm::dot(d.normal, d.forward)) > 1 - 1e-5f;
-        }
+        Place(d);
         drawn_.push_back(std::move(d));
     }
-    for (std::size_t i = 0; i < go->childCount(); ++i)
-        Walk(go->child(i), sortBy, world, rotation, filtered);
+    for (std::size_t i = 0; i < go->childCount(); ++i) Walk(go->child(i), self, sortBy, filtered);
 }
 
-void GraphicRaycaster::Project(const Camera* cam) {
-    boxes_.resize(drawn_.size());
-    const Matrix4 view = cam ? cam->projectionMatrix() * cam->worldToCameraMatrix() : Matrix4(1.0f);
-    const Rect px = cam ? cam->pixelRect() : Rect{};
+void GraphicRaycaster::Place(Drawn& d) {
+    const Node& n = nodes_[static_cast<std::size_t>(d.node)];
+    const Matrix4& m = n.world;
+    d.position = Vector3(m[3]);
+    d.forward = n.rotation * Vector3(0, 0, 1);
+    d.flat = d.plain = false;
+    RectTransform* rt = n.rect;
+    if (!rt) return;
+    d.rectVersion = rt->rectVersion();
+    // A rectangle its anchors do not stretch is its size delta; only stretched ones need their
+    // parents' rectangles.
+    const Vector2 size = rt->anchorMin() == rt->anchorMax() ? rt->sizeDelta() : rt->rect().size();
+    const Vector2 lo = -rt->pivot() * size;
+    const Vector3 w0(m * Vector4(lo.x, lo.y, 0, 1));
+    d.corner = w0;
+    d.edgeX = Vector3(m * Vector4(lo.x + size.x, lo.y, 0, 1)) - w0;
+    d.edgeY = Vector3(m * Vector4(lo.x, lo.y + size.y, 0, 1)) - w0;
+    d.lenX2 = glm::dot(d.edgeX, d.edgeX);
+    d.lenY2 = glm::dot(d.edgeY, d.edgeY);
+    const Vector3 normal = glm::cross(d.edgeX, d.edgeY);
+    d.flat = d.lenX2 > 0 && d.lenY2 > 0 && glm::dot(normal, normal) > 0;
+    d.normal = d.flat ? glm::normalize(normal) : Vector3(0, 0, 1);
+    // The exact test meets the plane through the position along the forward vector: the same
+    // plane unless a parent's uneven scale skews the rectangle.
+    d.plain = d.flat && d.unfiltered && std::fabs(glm::dot(d.normal, d.forward)) > 1 - 1e-5f;
+}
+
+bool GraphicRaycaster::Refresh() {
+    const Matrix4 up = UpWorld();
+    const bool upMoved = up != upWorld_;
+    upWorld_ = up;
+    upRotation_ = UpRotation();
+    for (Node& n : nodes_) {
+        Node* parent = n.parent >= 0 ? &nodes_[static_cast<std::size_t>(n.parent)] : nullptr;
+        n.moved = (parent ? parent->moved : upMoved) || n.transform->version() != n.version;
+        if (!n.moved) continue;
+        n.version = n.transform->version();
+        n.world = (parent ? parent->world : upWorld_) * n.transform->LocalMatrix();
+        n.rotation = (parent ? parent->rotation : upRotation_) * n.transform->localRotation();
+    }
+    bool any = false;
     for (std::size_t i = 0; i < drawn_.size(); ++i) {
+        Drawn& d = drawn_[i];
+        const Node& n = nodes_[static_cast<std::size_t>(d.node)];
+        // A rectangle can change size under a still transform (its own or its parent's).
+        if (!n.moved && (!n.rect || n.rect->rectVersion() == d.rectVersion)) continue;
+        Place(d);
+        stale_[i] = true;
+        any = true;
+    }
+    return any;
+}
+
+void GraphicRaycaster::Project(bool all) {
+    const bool cam = projectedCamera_ != nullptr;
+    const Matrix4& view = projectedView_;
+    const Rect& px = projectedPixels_;
+    for (std::size_t i = 0; i < drawn_.size(); ++i) {
+        if (!all && !stale_[i]) continue;
+        stale_[i] = false;
         const Drawn& d = drawn_[i];
         Box& b = boxes_[i];
         b = {-FLT_MAX, -FLT_MAX, FLT_MAX, FLT_MAX};
@@ -174,29 +222,35 @@ void GraphicRaycaster::Gather(Canvas* root, const Camera* cam) {
     nestedNow_.clear();
     for (Canvas* c : Canvas::allCanvases())
         if (c != root && c->overrideSorting() && c->isActiveAndEnabled()) nestedNow_.push_back(c);
+    const std::uint64_t structure = SceneRevision::Structure();
     const std::uint64_t revision = SceneRevision::Current();
-    const bool walk =
-        revision != gatheredRevision_ || root != gatheredRoot_ || nested_ != nestedNow_;
-    if (walk) {
-        gatheredRevision_ = revision;
-        gatheredRoot_ = root;
+    bool all = false, some = false;
+    if (structure != walkedStructure_ || root != walkedRoot_ || nested_ != nestedNow_) {
+        walkedStructure_ = structure;
+        walkedRoot_ = root;
         nested_.swap(nestedNow_);
+        nodes_.clear();
         drawn_.clear();
-        Transform* up = transform()->parent();
-        Walk(gameObject(), root, up ? up->LocalToWorldMatrix() : Matrix4(1.0f),
-             up ? up->rotation() : Quaternion(1, 0, 0, 0), false);
+        upWorld_ = UpWorld();
+        upRotation_ = UpRotation();
+        Walk(gameObject(), -1, root, false);
+        boxes_.resize(drawn_.size());
+        stale_.assign(drawn_.size(), true);
+        all = true;
+    } else if (revision != placedRevision_) {
+        some = Refresh();
     }
+    placedRevision_ = revision;
     // The view is compared whole: projection settings and the screen size move no transform.
     const Matrix4 view = cam ? cam->projectionMatrix() * cam->worldToCameraMatrix() : Matrix4(1.0f);
     const Rect px = cam ? cam->pixelRect() : Rect{};
-    if (walk || !projected_ || cam != projectedCamera_ || view != projectedView_ ||
-        !(px == projectedPixels_)) {
-        Project(cam);
-        projected_ = true;
+    if (cam != projectedCamera_ || view != projectedView_ || !(px == projectedPixels_)) {
+        all = true;
         projectedCamera_ = cam;
         projectedView_ = view;
         projectedPixels_ = px;
     }
+    if (all || some) Project(all);
 }
 
 void GraphicRaycaster::Raycast(const PointerEventData& eventData,

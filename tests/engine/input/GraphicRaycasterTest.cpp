@@ -150,6 +150,28 @@ TEST_F(GraphicRaycasterTest, TheKeptCanvasFollowsEveryChangeThatMattersToThePoin
     EXPECT_EQ(FirstDown(UiScreen(200, 0)), "back");
 }
 
+// When only transforms and rectangles change, the kept canvas places again what moved: a moved
+// parent carries its children, a resized parent resizes what its anchors stretch.
+TEST_F(GraphicRaycasterTest, WhatMovesUnderAKeptCanvasIsHitWhereItNowIs) {
+    Image* panel = MakeImage<void>("panel", nullptr, {0, 0}, {100, 100});
+    Image* fill = MakeImage("fill", panel->gameObject(), {0, 0}, {0, 0});
+    fill->rectTransform()->SetAnchorMin({0, 0});
+    fill->rectTransform()->SetAnchorMax({1, 1});
+    MakeImage("still", nullptr, {300, 0}, {40, 40});
+    Frames(1);
+    EXPECT_EQ(FirstDown(UiScreen(40, 0)), "fill");
+    EXPECT_EQ(FirstDown(UiScreen(300, 0)), "still");
+    panel->rectTransform()->SetAnchoredPosition({-200, 0});
+    EXPECT_EQ(FirstDown(UiScreen(40, 0)), "");
+    EXPECT_EQ(FirstDown(UiScreen(-160, 0)), "fill");
+    panel->rectTransform()->SetSizeDelta({300, 100});  // the fill stretches to x -350..-50
+    EXPECT_EQ(FirstDown(UiScreen(-70, 0)), "fill");
+    panel->transform()->SetLocalEulerAngles({0, 0, 90});  // now 100 wide and 300 tall
+    EXPECT_EQ(FirstDown(UiScreen(-70, 0)), "");
+    EXPECT_EQ(FirstDown(UiScreen(-200, 130)), "fill");
+    EXPECT_EQ(FirstDown(UiScreen(300, 0)), "still");
+}
+
 // The kept canvas is only worth keeping if a still frame changes nothing: this fails when
 // something starts re-setting transforms, rectangles or components every frame.
 TEST_F(GraphicRaycasterTest, AStillFrameLeavesTheSceneRevisionAlone) {
