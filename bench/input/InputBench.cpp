@@ -1,8 +1,8 @@
 // Pointer hot paths. Raycast: one pointer over 500 2D colliders, with the shape cache (the
-// normal case), with every shape rebuilt per query (what a query costs without the cache), and
-// a raw baseline that tests 500 precomputed boxes in a flat array. Frame: one event-system step
-// of the game's input module with 5 touches moving over a canvas of 300 graphics, beside the
-// stand-alone module and a raw baseline of 5 × 300 rectangle tests.
+// normal case), after an unrelated change, with every shape rebuilt per query (what a query
+// costs without the cache), and a raw baseline that tests 500 precomputed boxes in a flat array.
+// Frame: one event-system step of the game's input module with 5 touches moving over a canvas
+// of 300 graphics, beside the stand-alone module and a raw baseline of 5 × 300 rectangle tests.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -94,6 +94,24 @@ void BM_RayIntersection_500Colliders_NoShapeCache(benchmark::State& state) {
     EngineLoop::Get().Reset();
 }
 BENCHMARK(BM_RayIntersection_500Colliders_NoShapeCache)->Arg(500)->Arg(5);
+
+// Something unrelated moves before every query (a tween elsewhere): the first query after a
+// change checks every collider's transform chain again, though no shape changed.
+void BM_RayIntersection_500Colliders_SceneMoving(benchmark::State& state) {
+    Reset();
+    Colliders(static_cast<int>(state.range(0)));
+    GameObject* other = GameObject::Create("elsewhere");
+    std::array<RaycastHit2D, 32> hits{};
+    const Ray ray{{0.01f, 0.01f, -10}, {0, 0, 1}};
+    float x = 0;
+    for (auto _ : state) {
+        x = x == 0 ? 1.0f : 0.0f;
+        other->transform()->SetLocalPosition({x, 0, 0});
+        benchmark::DoNotOptimize(Physics2D::GetRayIntersection(ray, hits));
+    }
+    EngineLoop::Get().Reset();
+}
+BENCHMARK(BM_RayIntersection_500Colliders_SceneMoving)->Arg(500)->Arg(5);
 
 void BM_RawBoxTests_500(benchmark::State& state) {
     struct Box {
