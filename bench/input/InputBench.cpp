@@ -1,8 +1,8 @@
 // Pointer hot paths. Raycast: one pointer over 500 2D colliders, with the shape cache (the
-// normal case), with every shape rebuilt per query (what a query costs without the cache), and
-// a raw baseline that tests 500 precomputed boxes in a flat array. Frame: one event-system step
-// of the game's input module with 5 touches moving over a canvas of 300 graphics, beside the
-// stand-alone module and a raw baseline of 5 × 300 rectangle tests.
+// normal case), after an unrelated change, with every shape rebuilt per query (what a query
+// costs without the cache), and a raw baseline that tests 500 precomputed boxes in a flat array.
+// Frame: one event-system step of the game's input module with 5 touches moving over a canvas
+// of 300 graphics, beside the stand-alone module and a raw baseline of 5 × 300 rectangle tests.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -95,6 +95,24 @@ void BM_RayIntersection_500Colliders_NoShapeCache(benchmark::State& state) {
 }
 BENCHMARK(BM_RayIntersection_500Colliders_NoShapeCache)->Arg(500)->Arg(5);
 
+// Something unrelated moves before every query (a tween elsewhere): the first query after a
+// change checks every collider's transform chain again, though no shape changed.
+void BM_RayIntersection_500Colliders_SceneMoving(benchmark::State& state) {
+    Reset();
+    Colliders(static_cast<int>(state.range(0)));
+    GameObject* other = GameObject::Create("elsewhere");
+    std::array<RaycastHit2D, 32> hits{};
+    const Ray ray{{0.01f, 0.01f, -10}, {0, 0, 1}};
+    float x = 0;
+    for (auto _ : state) {
+        x = x == 0 ? 1.0f : 0.0f;
+        other->transform()->SetLocalPosition({x, 0, 0});
+        benchmark::DoNotOptimize(Physics2D::GetRayIntersection(ray, hits));
+    }
+    EngineLoop::Get().Reset();
+}
+BENCHMARK(BM_RayIntersection_500Colliders_SceneMoving)->Arg(500)->Arg(5);
+
 void BM_RawBoxTests_500(benchmark::State& state) {
     struct Box {
         float x0, y0, x1, y1, z;
@@ -172,9 +190,14 @@ EventSystem* UiScene() {
     return es->GetComponent<EventSystem>();
 }
 
+// Arg 1: one graphic of the canvas moves every frame (an animated button), so the canvas is
+// gathered again every frame; arg 0: the canvas stands still, as a menu does.
 template <class Module>
 void BM_InputModuleFrame_5Touches_300Graphics(benchmark::State& state) {
     EventSystem* es = UiScene<Module>();
+    const bool canvasMoves = state.range(0) != 0;
+    auto* moving = static_cast<RectTransform*>(
+        Canvas::allCanvases().front()->gameObject()->child(7)->child(3)->transform());
     for (int f = 0; f < 5; ++f) SimulatedInput::TouchDown(f, {100.0f + f * 120, 300});
     Time::BeginFrame(1.0f / 60);
     Input::BeginFrame();
@@ -182,16 +205,18 @@ void BM_InputModuleFrame_5Touches_300Graphics(benchmark::State& state) {
     float y = 300;
     for (auto _ : state) {
         y = y > 900 ? 300 : y + 3;
+        if (canvasMoves) moving->SetAnchoredPosition({0, y - 600});
         for (int f = 0; f < 5; ++f) SimulatedInput::TouchMove(f, {100.0f + f * 120, y});
         Time::BeginFrame(1.0f / 60);
         Input::BeginFrame();
         es->Tick();
     }
+    state.SetLabel(canvasMoves ? "canvas moving" : "canvas still");
     Renderer::Shutdown();
     EngineLoop::Get().Reset();
 }
-BENCHMARK(BM_InputModuleFrame_5Touches_300Graphics<TQInputModule>);
-BENCHMARK(BM_InputModuleFrame_5Touches_300Graphics<StandaloneInputModule>);
+BENCHMARK(BM_InputModuleFrame_5Touches_300Graphics<TQInputModule>)->Arg(0)->Arg(1);
+BENCHMARK(BM_InputModuleFrame_5Touches_300Graphics<StandaloneInputModule>)->Arg(0)->Arg(1);
 
 // A desktop mouse over the same canvas, moving every frame or resting (the idle frame).
 template <class Module>

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Registry.h"
+#include "engine/core/SceneRevision.h"
 #include "engine/core/Transform.h"
 
 namespace Tolq::Engine {
@@ -16,6 +17,7 @@ Transform* Component::transform() const {
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    SceneRevision::BumpStructure();
     if (!gameObject_ || !gameObject_->activeInHierarchy()) return;
     if (enabled)
         ComponentLifecycle::Activate(this);

@@ -8,6 +8,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneData.h"
+#include "engine/core/SceneRevision.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -32,6 +33,7 @@ std::unique_ptr<GameObject> GameObject::CreateDetached(std::string name,
 
 GameObject* GameObject::Attach(std::unique_ptr<GameObject> detached, GameObject* parent) {
     GameObject* go = detached.get();
+    SceneRevision::BumpStructure();
     if (parent) {
         go->parent_ = parent;
         parent->children_.push_back(std::move(detached));
@@ -55,6 +57,7 @@ Component* GameObject::AddComponentPtr(std::unique_ptr<Component> c, bool runHoo
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    SceneRevision::BumpStructure();
     if (runHooks && activeInHierarchy_) ComponentLifecycle::Activate(raw);
     return raw;
 }
@@ -64,6 +67,7 @@ void GameObject::RefreshActive() {
     const bool now = activeSelf_ && attached && (!parent_ || parent_->activeInHierarchy_);
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
+    SceneRevision::BumpStructure();
     if (now) {
         for (std::size_t i = 0; i < components_.size() && activeInHierarchy_; ++i)
             if (!components_[i]->IsDestroying()) ComponentLifecycle::Activate(components_[i].get());
@@ -98,6 +102,7 @@ void GameObject::SetSiblingIndex(int index) {
     auto node = std::move(list[static_cast<std::size_t>(cur)]);
     list.erase(list.begin() + cur);
     list.insert(list.begin() + index, std::move(node));
+    SceneRevision::BumpStructure();
     for (auto& c : components_) c->OnTransformParentChanged();
 }
 
@@ -109,6 +114,7 @@ void GameObject::SetAsFirstSibling() {
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
+    SceneRevision::BumpStructure();
     std::unique_ptr<GameObject> self;
     if (parent_) {
         auto& list = parent_->children_;
@@ -148,6 +154,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     } else {
         (ownScene ? *ownScene : SceneManager::Active()).Adopt(std::move(self));
     }
+    SceneRevision::BumpStructure();
     if (worldPositionStays) {
         Matrix4 local = newParent ? newParent->transform_->WorldToLocalMatrix() * world : world;
         Vector3 pos(local[3]);

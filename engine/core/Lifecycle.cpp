@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneRevision.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -35,6 +36,11 @@ void MarkTree(GameObject* go) {
     for (std::size_t i = 0; i < go->childCount(); ++i) MarkTree(go->child(i));
 }
 }  // namespace
+
+void ComponentLifecycle::Mark(Object* o) {
+    o->destroying_ = true;
+    SceneRevision::BumpStructure();
+}
 
 void ComponentLifecycle::Activate(Component* c) {
     GameObject* go = c->gameObject_;
@@ -79,6 +85,7 @@ void ComponentLifecycle::DestroyComponentNow(Component* c) {
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
+    SceneRevision::BumpStructure();
 }
 
 void ComponentLifecycle::DestroyGameObjectNow(GameObject* go) {

@@ -16,7 +16,7 @@ public:
     // End-of-frame destruction of everything marked, and delayed destructions that are due.
     static void FlushDestroyed();
     static void ClearPending();
-    static void Mark(Object* o) { o->destroying_ = true; }
+    static void Mark(Object* o);
 };
 
 // Routine bookkeeping used by the frame loop.

@@ -4,8 +4,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/core/SceneRevision.h"
 
 namespace Tolq::Engine {
+
+void Transform::Changed() {
+    ++version_;
+    SceneRevision::Bump();
+}
 
 Matrix4 Transform::LocalMatrix() const {
     Matrix4 m = glm::translate(Matrix4(1.0f), localPosition_);

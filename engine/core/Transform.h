@@ -49,7 +49,7 @@ public:
     std::uint32_t version() const { return version_; }
 
 protected:
-    virtual void Changed() { ++version_; }
+    virtual void Changed();
 
 private:
     Vector3 localPosition_{0, 0, 0};

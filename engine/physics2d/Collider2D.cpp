@@ -6,12 +6,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/SceneRevision.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/Physics2DWorld.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/physics2d/Shapes2D.h"
 
 namespace Tolq::Engine {
+
+void Collider2D::ShapeChanged() {
+    ++shapeVersion_;
+    Physics2DWorld::Get().ShapesChanged();
+}
 
 void Collider2D::SetOffset(const Vector2& o) {
     offset_ = o;
@@ -51,7 +57,12 @@ bool Collider2D::chainUnchanged() const {
 }
 
 const WorldShape2D& Collider2D::World() const {
+    const std::uint64_t revision = SceneRevision::Current();
+    if (revision == checkedRevision_ && builtShapeVersion_ == shapeVersion_ &&
+        builtBodyGeneration_ == Physics2DWorld::Get().BodyGeneration())
+        return shape_;
     if (!chainUnchanged()) rebuild();
+    checkedRevision_ = revision;
     return shape_;
 }
 
@@ -115,6 +126,8 @@ void Collider2D::OnDisable() {
 
 void Collider2D::OnTransformParentChanged() {
     chainDepth_ = -1;
+    checkedRevision_ = 0;
+    Physics2DWorld::Get().ShapesChanged();
 }
 
 // ---- shapes ----

@@ -56,6 +56,7 @@ public:
     bool Overlaps(const Collider2D& other) const;
 
     // The current world shape; recomputed only when the transform chain or the shape changed.
+    // While nothing in the scene changed (SceneRevision) it is returned without any check.
     const WorldShape2D& World() const;
 
     // Order in which colliders were enabled; later colliders win ties in query results.
@@ -68,7 +69,7 @@ public:
 protected:
     explicit Collider2D(ColliderShape2D kind) : kind_(kind) {}
     // The shape changed (size, radius, points): the cached world shape is stale.
-    void ShapeChanged() { ++shapeVersion_; }
+    void ShapeChanged();
     // Local-space outline for boxes and polygons (offset not applied), or for circles nothing.
     virtual void LocalOutline(std::vector<Vector2>& out) const = 0;
     virtual float LocalRadius() const { return 0; }
@@ -88,6 +89,7 @@ private:
     mutable std::array<const void*, kChainCache> chainNodes_{};
     mutable std::array<std::uint32_t, kChainCache> chainVersions_{};
     mutable int chainDepth_ = -1;  // -1: nothing cached; kChainCache + 1: too deep to cache
+    mutable std::uint64_t checkedRevision_ = 0;  // the scene revision the cache was last valid at
     mutable std::uint32_t builtShapeVersion_ = 0;
     mutable std::uint64_t builtBodyGeneration_ = 0;
     mutable std::vector<Vector2> local_;

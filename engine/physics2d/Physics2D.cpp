@@ -7,6 +7,7 @@
 #include "engine/core/EnumCodec.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/core/SceneRevision.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics2d/Collider2D.h"
@@ -46,6 +47,13 @@ bool HitBefore(const RaycastHit2D& a, const RaycastHit2D& b) {
     return a.collider->registrationSerial() > b.collider->registrationSerial();
 }
 
+// Whether a hit at this distance of this collider would still enter a full buffer (mirrors
+// HitBefore), so hits that cannot be kept are dropped before their exact test.
+bool WouldEnter(float distance, std::uint64_t serial, const RaycastHit2D& last) {
+    if (distance != last.distance) return distance < last.distance;
+    return serial > last.collider->registrationSerial();
+}
+
 void PhysicsPhase() {
     Physics2D::Simulate(Time::deltaTime());
 }
@@ -61,8 +69,12 @@ void Physics2D::SetQueriesHitTriggers(bool hit) {
 
 int Physics2D::OverlapPoint(Vector2 point, std::span<Collider2D*> results, int layerMask) {
     int n = 0;
-    for (Collider2D* c : Physics2DWorld::Get().Colliders()) {
-        if (!Eligible(c, layerMask) || !Shapes2D::ContainsPoint(c->World(), point)) continue;
+    for (const Physics2DWorld::ShapeEntry& e : Physics2DWorld::Get().Shapes()) {
+        if (!e.valid || point.x < e.min.x || point.x > e.max.x || point.y < e.min.y ||
+            point.y > e.max.y)
+            continue;
+        Collider2D* c = e.collider;
+        if (!Eligible(c, layerMask) || !Shapes2D::ContainsPoint(*e.shape, point)) continue;
         InsertBounded<Collider2D*>(results, n, c, [](Collider2D* a, Collider2D* b) {
             const float za = a->World().z, zb = b->World().z;
             if (za != zb) return za < zb;
@@ -87,12 +99,13 @@ int Physics2D::Raycast(Vector2 origin, Vector2 direction, std::span<RaycastHit2D
     const Vector2 end = origin + d * (bounded ? distance : 0.0f);
     const Vector2 lo = glm::min(origin, end), hi = glm::max(origin, end);
     int n = 0;
-    for (Collider2D* c : Physics2DWorld::Get().Colliders()) {
-        if (!Eligible(c, layerMask)) continue;
-        const WorldShape2D& s = c->World();
-        if (!s.valid) continue;
-        if (bounded && (s.max.x < lo.x || s.min.x > hi.x || s.max.y < lo.y || s.min.y > hi.y))
+    for (const Physics2DWorld::ShapeEntry& e : Physics2DWorld::Get().Shapes()) {
+        if (!e.valid) continue;
+        if (bounded && (e.max.x < lo.x || e.min.x > hi.x || e.max.y < lo.y || e.min.y > hi.y))
             continue;
+        Collider2D* c = e.collider;
+        if (!Eligible(c, layerMask)) continue;
+        const WorldShape2D& s = *e.shape;
         float t;
         Vector2 normal;
         if (!Shapes2D::RayCast(s, origin, d, distance, t, normal)) continue;
@@ -120,15 +133,19 @@ int Physics2D::GetRayIntersection(const Ray& ray, std::span<RaycastHit2D> result
     if (len <= 0 || !(distance >= 0)) return 0;
     const Vector3 d = ray.direction / len;
     if (std::fabs(d.z) < 1e-6f) return 0;  // parallel to every collider plane
+    const int cap = static_cast<int>(results.size());
     int n = 0;
-    for (Collider2D* c : Physics2DWorld::Get().Colliders()) {
-        if (!Eligible(c, layerMask)) continue;
-        const WorldShape2D& s = c->World();
-        if (!s.valid) continue;
-        const float t = (s.z - ray.origin.z) / d.z;
+    for (const Physics2DWorld::ShapeEntry& e : Physics2DWorld::Get().Shapes()) {
+        if (!e.valid) continue;
+        const float t = (e.z - ray.origin.z) / d.z;
         if (t < 0 || t > distance) continue;
         const Vector3 p = ray.origin + d * t;
-        if (!Shapes2D::ContainsPoint(s, Vector2(p))) continue;
+        if (p.x < e.min.x || p.x > e.max.x || p.y < e.min.y || p.y > e.max.y) continue;
+        if (n == cap &&
+            (cap == 0 || !WouldEnter(t, e.serial, results[static_cast<std::size_t>(cap - 1)])))
+            continue;
+        Collider2D* c = e.collider;
+        if (!Eligible(c, layerMask) || !Shapes2D::ContainsPoint(*e.shape, Vector2(p))) continue;
         RaycastHit2D hit;
         hit.collider = c;
         hit.point = Vector2(p);
@@ -160,6 +177,7 @@ Physics2DWorld& Physics2DWorld::Get() {
 
 Physics2DWorld::Physics2DWorld() {
     colliders_.reserve(1024);
+    shapes_.reserve(1024);
     bodies_.reserve(64);
     pairs_.reserve(256);
     scratch_.reserve(256);
@@ -177,12 +195,15 @@ void Physics2DWorld::Add(Collider2D* c) {
     c->serial_ = nextSerial_++;
     c->slot_ = static_cast<std::int32_t>(colliders_.size());
     colliders_.push_back(c);
+    shapes_.emplace_back();
+    shapesDirty_ = true;
     ++count_;
 }
 
 void Physics2DWorld::Remove(Collider2D* c) {
     if (c->slot_ < 0) return;
     colliders_[static_cast<std::size_t>(c->slot_)] = nullptr;
+    shapes_[static_cast<std::size_t>(c->slot_)] = {};
     c->slot_ = -1;
     --count_;
     holes_ = true;
@@ -208,10 +229,30 @@ void Physics2DWorld::compact() {
     for (std::size_t r = 0; r < colliders_.size(); ++r) {
         if (Collider2D* c = colliders_[r]) {
             c->slot_ = static_cast<std::int32_t>(w);
+            shapes_[w] = shapes_[r];
             colliders_[w++] = c;
         }
     }
     colliders_.resize(w);
+    shapes_.resize(w);
+}
+
+const std::vector<Physics2DWorld::ShapeEntry>& Physics2DWorld::Shapes() {
+    // Slots of removed colliders go first, so queries read only live entries (not while a step
+    // walks the list: a trigger handler may query).
+    if (holes_ && !stepping_) compact();
+    const std::uint64_t revision = SceneRevision::Current();
+    if (!shapesDirty_ && revision == shapesRevision_) return shapes_;
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        const Collider2D* c = colliders_[i];
+        if (!c) continue;
+        const WorldShape2D& s = c->World();
+        shapes_[i] = {s.min, s.max, s.z, s.valid, colliders_[i], &s, c->registrationSerial()};
+    }
+    // Rebuilding a shape moves nothing, so the revision read first still holds.
+    shapesRevision_ = revision;
+    shapesDirty_ = false;
+    return shapes_;
 }
 
 void Physics2DWorld::collect(std::vector<Pair>& out) {

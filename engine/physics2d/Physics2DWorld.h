@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "engine/core/Object.h"
+#include "engine/math/Math.h"
 
 namespace Tolq::Engine {
 
 class Collider2D;
 class Rigidbody2D;
+struct WorldShape2D;
 
 class Physics2DWorld {
 public:
@@ -22,6 +24,21 @@ public:
     // Colliders in the order they were enabled; entries may be null until the next compaction.
     const std::vector<Collider2D*>& Colliders() const { return colliders_; }
     std::size_t Count() const { return count_; }
+
+    // What queries test first, one flat entry per slot of Colliders(): bounds, depth and order,
+    // so a query reads one array and reaches a collider only when its bounds admit the query.
+    struct ShapeEntry {
+        Vector2 min{0, 0}, max{0, 0};
+        float z = 0;
+        bool valid = false;  // false for an empty slot or a shape that meets nothing
+        Collider2D* collider = nullptr;
+        const WorldShape2D* shape = nullptr;  // the collider's own cached world shape
+        std::uint64_t serial = 0;
+    };
+    // The entries, brought up to date first when the scene or a collider changed since.
+    const std::vector<ShapeEntry>& Shapes();
+    // A collider's shape or parent changed: the entries are refreshed before the next query.
+    void ShapesChanged() { shapesDirty_ = true; }
 
     // Bumped when a body appears or goes, so colliders look up their body again.
     std::uint64_t BodyGeneration() const { return bodyGeneration_; }
@@ -54,6 +71,9 @@ private:
     static void joinFrame();
 
     std::vector<Collider2D*> colliders_;
+    std::vector<ShapeEntry> shapes_;
+    std::uint64_t shapesRevision_ = 0;
+    bool shapesDirty_ = true;
     std::vector<Rigidbody2D*> bodies_;
     std::size_t count_ = 0;
     bool holes_ = false;

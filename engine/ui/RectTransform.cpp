@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Registry.h"
+#include "engine/core/SceneRevision.h"
 
 namespace Tolq::Engine {
 
@@ -23,6 +24,8 @@ Vector2 RectTransform::AnchorReference() const {
 }
 
 void RectTransform::Sync() {
+    // Every setter lands here: the rectangle may have changed without the transform moving.
+    SceneRevision::Bump();
     const Vector2 want = AnchorReference() + anchoredPosition_;
     const Vector3& lp = localPosition();
     if (want.x != lp.x || want.y != lp.y) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "PointerTestSupport.h"
+#include "engine/core/SceneRevision.h"
 #include "engine/input/StandaloneInputModule.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/RectMask2D.h"
@@ -108,6 +109,80 @@ TEST_F(GraphicRaycasterTest, AnInactiveOrDestroyedGraphicIsNotHit) {
     GameObject::Destroy(a->gameObject());
     Frames(1);
     EXPECT_EQ(FirstDown(UiScreen(0, 0)), "");
+}
+
+// The raycaster keeps its gathered canvas while the scene revision stands still: every change
+// that moves, resizes, reorders, masks or re-sorts a graphic must show at the next press.
+TEST_F(GraphicRaycasterTest, TheKeptCanvasFollowsEveryChangeThatMattersToThePointer) {
+    Image* back = MakeImage("back", nullptr, {0, 0}, {100, 100});
+    Image* front = MakeImage("front", nullptr, {0, 0}, {40, 40});
+    Frames(1);
+    EXPECT_EQ(FirstDown(UiScreen(0, 0)), "front");
+    EXPECT_EQ(FirstDown(UiScreen(30, 0)), "back");
+
+    front->rectTransform()->SetSizeDelta({80, 80});  // grows without moving
+    EXPECT_EQ(FirstDown(UiScreen(30, 0)), "front");
+    front->gameObject()->SetAsFirstSibling();  // now drawn first, under the back
+    EXPECT_EQ(FirstDown(UiScreen(0, 0)), "back");
+    back->rectTransform()->SetAnchoredPosition({200, 0});
+    EXPECT_EQ(FirstDown(UiScreen(0, 0)), "front");
+    EXPECT_EQ(FirstDown(UiScreen(200, 0)), "back");
+
+    // A mask added later refuses what it clips.
+    front->gameObject()->AddComponent<RectMask2D>();
+    Image* inner = MakeImage("inner", front->gameObject(), {60, 0}, {60, 20});
+    EXPECT_EQ(FirstDown(UiScreen(35, 0)), "inner");
+    EXPECT_EQ(FirstDown(UiScreen(50, 0)), "");  // outside the 80-wide mask
+    inner->SetEnabled(false);
+    EXPECT_EQ(FirstDown(UiScreen(35, 0)), "front");
+
+    // A nested canvas's order is read when the pointer comes, not when the canvas was walked.
+    Image* popup = MakeImage("popup", nullptr, {200, 0}, {50, 50});
+    popup->gameObject()->SetAsFirstSibling();
+    auto* nested = popup->gameObject()->AddComponent<Canvas>();
+    nested->SetOverrideSorting(true);
+    nested->SetSortingLayerName("TQUILayer");
+    nested->SetSortingOrder(-5);
+    EXPECT_EQ(FirstDown(UiScreen(200, 0)), "back");
+    nested->SetSortingOrder(5);
+    EXPECT_EQ(FirstDown(UiScreen(200, 0)), "popup");
+    nested->SetOverrideSorting(false);
+    EXPECT_EQ(FirstDown(UiScreen(200, 0)), "back");
+}
+
+// When only transforms and rectangles change, the kept canvas places again what moved: a moved
+// parent carries its children, a resized parent resizes what its anchors stretch.
+TEST_F(GraphicRaycasterTest, WhatMovesUnderAKeptCanvasIsHitWhereItNowIs) {
+    Image* panel = MakeImage<void>("panel", nullptr, {0, 0}, {100, 100});
+    Image* fill = MakeImage("fill", panel->gameObject(), {0, 0}, {0, 0});
+    fill->rectTransform()->SetAnchorMin({0, 0});
+    fill->rectTransform()->SetAnchorMax({1, 1});
+    MakeImage("still", nullptr, {300, 0}, {40, 40});
+    Frames(1);
+    EXPECT_EQ(FirstDown(UiScreen(40, 0)), "fill");
+    EXPECT_EQ(FirstDown(UiScreen(300, 0)), "still");
+    panel->rectTransform()->SetAnchoredPosition({-200, 0});
+    EXPECT_EQ(FirstDown(UiScreen(40, 0)), "");
+    EXPECT_EQ(FirstDown(UiScreen(-160, 0)), "fill");
+    panel->rectTransform()->SetSizeDelta({300, 100});  // the fill stretches to x -350..-50
+    EXPECT_EQ(FirstDown(UiScreen(-70, 0)), "fill");
+    panel->transform()->SetLocalEulerAngles({0, 0, 90});  // now 100 wide and 300 tall
+    EXPECT_EQ(FirstDown(UiScreen(-70, 0)), "");
+    EXPECT_EQ(FirstDown(UiScreen(-200, 130)), "fill");
+    EXPECT_EQ(FirstDown(UiScreen(300, 0)), "still");
+}
+
+// The kept canvas is only worth keeping if a still frame changes nothing: this fails when
+// something starts re-setting transforms, rectangles or components every frame.
+TEST_F(GraphicRaycasterTest, AStillFrameLeavesTheSceneRevisionAlone) {
+    Image* panel = MakeImage("panel", nullptr, {0, 0}, {300, 300});
+    MakeImage("button", panel->gameObject(), {0, 0}, {100, 40});
+    Frames(2);
+    const std::uint64_t before = SceneRevision::Current();
+    Frames(3);
+    EXPECT_EQ(SceneRevision::Current(), before);
+    panel->rectTransform()->SetAnchoredPosition({10, 0});
+    EXPECT_NE(SceneRevision::Current(), before);
 }
 
 }  // namespace

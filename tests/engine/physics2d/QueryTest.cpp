@@ -125,6 +125,49 @@ TEST_F(QueryTest, EqualDepthsPutTheLatestEnabledFirst) {
     EXPECT_EQ(out[0]->gameObject()->name(), "first");
 }
 
+// Queries read bounds kept between them; each change below must show at the very next query,
+// with no physics step in between.
+TEST_F(QueryTest, KeptBoundsFollowEveryChangeBeforeTheNextQuery) {
+    GameObject* grand = GameObject::Create("grand");
+    GameObject* parent = GameObject::Create("parent", grand);
+    auto* box = Make<BoxCollider2D>("box", {0, 0, 0}, 0, {1, 1, 1}, parent);
+    GameObject* elsewhere = GameObject::Create("elsewhere");
+    elsewhere->transform()->SetLocalPosition({20, 0, 0});
+    const Ray at0{{0, 0, -10}, {0, 0, 1}};
+    const Ray at20{{20, 0, -10}, {0, 0, 1}};
+    std::array<RaycastHit2D, 4> hits{};
+    auto count = [&](const Ray& r) { return Physics2D::GetRayIntersection(r, hits); };
+    ASSERT_EQ(count(at0), 1);
+
+    parent->SetParent(elsewhere, false);  // a parent moves under another: no transform is set
+    EXPECT_EQ(count(at0), 0);
+    EXPECT_EQ(count(at20), 1);
+    parent->SetParent(grand, false);
+    EXPECT_EQ(count(at0), 1);
+    box->SetSize({0.1f, 0.1f});
+    EXPECT_EQ(Physics2D::OverlapPoint({0.2f, 0}), nullptr);
+    box->SetOffset({0.2f, 0});
+    EXPECT_EQ(Physics2D::OverlapPoint({0.2f, 0}), box);
+    box->SetOffset({0, 0});
+    grand->SetActive(false);
+    EXPECT_EQ(count(at0), 0);
+    grand->SetActive(true);
+    EXPECT_EQ(count(at0), 1);
+    GameObject::DestroyImmediate(box->gameObject());
+    EXPECT_EQ(count(at0), 0);
+    EXPECT_EQ(Physics2D::ColliderCount(), 0u);
+
+    // A full buffer of one keeps the latest enabled of equal depths, and a nearer one beats it.
+    auto* a = Make<BoxCollider2D>("a", {0, 0, 1});
+    Make<BoxCollider2D>("b", {0, 0, 1});
+    std::array<RaycastHit2D, 1> one{};
+    ASSERT_EQ(Physics2D::GetRayIntersection(at0, one), 1);
+    EXPECT_EQ(one[0].collider->gameObject()->name(), "b");
+    a->transform()->SetLocalPosition({0, 0, 0.5f});
+    ASSERT_EQ(Physics2D::GetRayIntersection(at0, one), 1);
+    EXPECT_EQ(one[0].collider, a);
+}
+
 TEST_F(QueryTest, TwoDimensionalRaysReportEntryPointsAndNormals) {
     Make<BoxCollider2D>("near", {3, 0, 0});
     Make<CircleCollider2D>("far", {6, 0, 0});
