@@ -97,7 +97,7 @@ TEST_F(TableTest, WhereTheGameMeetsABrokenTableItIsLoggedAndStaysEmpty) {
     EXPECT_FALSE(InitOrLog(broken, Asset(R"([{"ID": 1}, {"ID": "two"}])")));
     EXPECT_TRUE(broken.ItemTable().empty()) << "never half loaded";
     ASSERT_EQ(logs_.size(), 1u);
-    EXPECT_EQ(logs_[0].rfind("Configs/Test: line 1, column 22 (record 2, field 'ID')", 0), 0u)
+    EXPECT_EQ(logs_[0].rfind("Configs/Test: line 1, column 20 (record 2, field 'ID')", 0), 0u)
         << logs_[0];
     OneKey good;
     EXPECT_TRUE(InitOrLog(good, Asset(R"([{"ID": 1}])")));
