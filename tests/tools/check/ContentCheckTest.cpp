@@ -93,6 +93,14 @@ std::vector<TolqTools::ContentProblem> Beyond(const std::vector<TolqTools::Conte
     return now;
 }
 
+// One of the problems names FILE and says SAYS.
+bool Names(const std::vector<TolqTools::ContentProblem>& problems, const char* file,
+           const char* says) {
+    return std::ranges::any_of(problems, [&](const TolqTools::ContentProblem& p) {
+        return p.file == file && p.message.find(says) != std::string::npos;
+    });
+}
+
 TEST_F(ContentCheck, EachBrokenFileIsNamedWithItsFault) {
     const fs::path root = Copy();
     const auto base = TolqTools::CheckContent().problems;
@@ -139,10 +147,7 @@ TEST_F(ContentCheck, EachBrokenFileIsNamedWithItsFault) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        bool found = false;
-        for (const auto& p : problems)
-            found |= p.file == c.file && p.message.find(c.says) != std::string::npos;
-        EXPECT_TRUE(found);
+        EXPECT_TRUE(Names(problems, c.file, c.says));
     }
     EXPECT_EQ(problems.size(), std::size(cases));
     // Nothing built for the check stays behind.
@@ -175,10 +180,7 @@ TEST_F(ContentCheck, TheSettingsAndTheTablesOtherPartsReadAreCheckedToo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        bool found = false;
-        for (const auto& p : problems)
-            found |= p.file == c.file && p.message.find(c.says) != std::string::npos;
-        EXPECT_TRUE(found);
+        EXPECT_TRUE(Names(problems, c.file, c.says));
     }
     // Each broken file is named once, and nothing else is blamed for it.
     std::string all;
