@@ -568,6 +568,7 @@ def script(lv, outcome, lang):
            f"wait-scene Level_{lv.id}",
            "# A first run: the guide comes first.",
            "wait-object TQUICanvas/GuidePanel 30",
+           f"expect-text TQUICanvas/GameUI/SafeArea/TopBar/LevelName/LevelTxt {q(name)}",
            "tap TQUICanvas/GuidePanel/Box/OkBtn",
            "wait 5"]
     if lv.story:

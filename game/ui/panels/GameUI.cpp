@@ -16,6 +16,7 @@
 #include "game/level/LevelManager.h"
 #include "game/ui/UIConfig.h"
 #include "game/ui/panels/StoryAnswer.h"
+#include "game/ui/stage/StagePlan.h"
 #include "sdk/ads/AdsUtils.h"
 #include "sdk/analytics/EXAnalysis.h"
 
@@ -56,9 +57,15 @@ void GameUICtrl::created() {
     EXHelpUtils::ItemDragLayer = dynamic_cast<RectTransform*>(view->transform());
     bindClicks(true);
     if (Text* txt = view->LevelTxt.Get()) {
+        // The level id as the level itself sees it: a level opened by its scene name (an author's
+        // preview, a QA run) has no current record but is still that level.
+        const std::string id = GameTManager::CurrentLevelId();
         const std::shared_ptr<const ZhanvLevelNameCfg> name =
-            ZhanvLevelNameCfgMgr::SP()->GetConfig(LevelManager::SP()->CurLevelVo()->ID);
-        txt->SetText(name ? name->Name : std::string());
+            ZhanvLevelNameCfgMgr::SP()->GetConfig(id);
+        txt->SetText(name ? ShownName("LevelName", id, name->Name) : std::string());
+        // Story levels have no name: an empty plate over the scene would look broken.
+        if (Transform* plate = txt->transform()->parent())
+            plate->gameObject()->SetActive(!txt->text().empty());
     }
 }
 

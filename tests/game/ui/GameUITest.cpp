@@ -21,6 +21,7 @@
 #include "framework/ui/TQUIVo.h"
 #include "framework/ui/buttons/TQButtonScale.h"
 #include "framework/ui/canvas/TQUICanvas.h"
+#include "framework/ui/lang/TQLang.h"
 #include "game/data/ConfigManagers.h"
 #include "game/data/ConfigRecords.h"
 #include "game/level/EXEvent.h"
@@ -173,6 +174,41 @@ TEST_F(GameUITest, TouchBanLeavesTheStageButtonsVisibleButDead) {
         EXPECT_EQ(hud->PreStageBtn.Get()->enabled(), allowed);
         EXPECT_EQ(hud->NextStageBtn.Get()->enabled(), allowed);
     }
+}
+
+std::string g_hudLang;
+std::string HudLang() {
+    return g_hudLang;
+}
+
+TEST_F(GameUITest, TheTopBarNamesTheLevelInThePlayersLanguageAndHidesWithoutAName) {
+    ZhanvLevelNameCfgMgr::SP()->Init(TQTextAsset::Load(ZhanvLevelNameCfgMgr::kResource));
+    TQLang::SetLanguageSource(Delegate<std::string()>::From<&HudLang>());
+    struct Case {
+        const char* level;
+        const char* lang;
+        const char* shown;  // "": the plate is hidden
+    } cases[] = {
+        {"x5", "en", "Midnight Train"},
+        {"x5", "zh-cn", "午夜列车"},
+        {"s1", "en", ""},  // story levels have no name record
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.level) + " " + c.lang);
+        g_hudLang = c.lang;
+        TQLang::Reload();
+        PlayLevel(c.level);
+        bus.ExecuteEvent(TQUIEvent::UIDestory, {Variant(EXUIConfig::GameUI)});
+        bus.ExecuteEvent(TQUIEvent::UIShow, {Variant(EXUIConfig::GameUI)});
+        Frames(1);
+        GameUI* view = TQUIMananger::SP()->GetUICtrl<GameUICtrl>(EXUIConfig::GameUI)->View();
+        ASSERT_TRUE(view && view->LevelTxt.Get());
+        EXPECT_EQ(view->LevelTxt.Get()->text(), c.shown);
+        EXPECT_EQ(view->LevelTxt.Get()->transform()->parent()->gameObject()->activeSelf(),
+                  *c.shown != 0);
+    }
+    TQLang::SetLanguageSource({});
+    TQLang::Reload();
 }
 
 TEST_F(GameUITest, AdoptsViewsLendsItsLayerAndCleansUpWhenDestroyed) {
