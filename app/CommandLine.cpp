@@ -40,6 +40,8 @@ const char* Usage() {
            "  --show-panel ID       show the panel with this id once the game is up (repeatable)\n"
            "  --script FILE         play a QA script (taps, drags, waits, expectations), then "
            "quit\n"
+           "  --mouse               play the script with the mouse, not fingers (no touch screen;\n"
+           "                        in the browser, the page's own mouse, moved from outside)\n"
            "  --stats FILE          write per-frame and start-up figures as JSON (F3 shows them)\n"
            "  --assets DIR          folder with project.json and Resources/\n"
            "  --sdk NAME            plug-in back-end: desktop (C++ plug-in, the default), jvm\n"
@@ -142,6 +144,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             auto v = value("--script");
             if (!v) return std::nullopt;
             o.script = *v;
+        } else if (a == "--mouse") {
+            o.mouse = true;
         } else if (a == "--stats") {
             auto v = value("--stats");
             if (!v) return std::nullopt;
@@ -154,6 +158,10 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (o.mouse && o.script.empty()) {
+        error = "--mouse plays a script: give --script FILE too";
+        return std::nullopt;
     }
     return o;
 }

@@ -20,6 +20,7 @@ struct Options {
     std::string scene;               // first scene override
     std::vector<int> showPanels;     // panel ids shown once the first scene is up (QA, screenshots)
     std::string script;              // QA script played from the first frame (app/Script.h)
+    bool mouse = false;              // the script plays with the mouse (app/Script.h)
     std::string stats;               // per-frame and start-up figures as JSON (app/Stats.h)
     std::string sdk;            // plug-in back-end: desktop, jvm, none (default: build setting)
     std::string javaClassPath;  // the plug-in's jars for the jvm back-end

@@ -21,6 +21,7 @@
 #include "framework/audio/TQAudioManager.h"
 #include "framework/core/TQEventManager.h"
 #include "framework/ui/TQUIMananger.h"
+#include "framework/ui/buttons/TQButtonScale.h"
 
 namespace TolqApp {
 
@@ -217,7 +218,51 @@ bool Key(const std::string& name, KeyCode& key) {
     return true;
 }
 
+// Scripted fingers: the phone's touches.
+class Fingers final : public ScriptPointer {
+public:
+    bool Down(Vector2 at, std::string&) override {
+        SimulatedInput::TouchDown(kFinger, at);
+        return true;
+    }
+    bool Move(Vector2 at, std::string&) override {
+        SimulatedInput::TouchMove(kFinger, at);
+        return true;
+    }
+    bool Up(Vector2 at, std::string&) override {
+        SimulatedInput::TouchUp(kFinger, at);
+        return true;
+    }
+};
+
+// A scripted mouse: the left button, the pointer moved to each point first.
+class ScriptedMouse final : public ScriptPointer {
+public:
+    bool Down(Vector2 at, std::string&) override {
+        SimulatedInput::MouseMove(at);
+        SimulatedInput::MouseDown(MouseButton::Left);
+        return true;
+    }
+    bool Move(Vector2 at, std::string&) override {
+        SimulatedInput::MouseMove(at);
+        return true;
+    }
+    bool Up(Vector2 at, std::string&) override {
+        SimulatedInput::MouseMove(at);
+        SimulatedInput::MouseUp(MouseButton::Left);
+        return true;
+    }
+};
+
 }  // namespace
+
+std::unique_ptr<ScriptPointer> ScriptPointer::Fingers() {
+    return std::make_unique<TolqApp::Fingers>();
+}
+
+std::unique_ptr<ScriptPointer> ScriptPointer::ScriptedMouse() {
+    return std::make_unique<TolqApp::ScriptedMouse>();
+}
 
 std::filesystem::path Script::DefaultOutputFolder(const std::string& runScreenshot) {
     namespace fs = std::filesystem;
@@ -272,6 +317,34 @@ Script Script::Load(const std::filesystem::path& file) {
     return s;
 }
 
+void Script::startGesture() {
+    if (!listening_)
+        if (auto* bus = Tolq::TQEventManager::SP()) {
+            bus->AddEvent(Tolq::kTQButtonClickEvent,
+                          Tolq::TQEventHandler::Bind<&Script::onButtonClick>(this), this);
+            listening_ = true;
+        }
+    clicksBefore_ = clicks_;
+}
+
+void Script::onButtonClick(std::string_view, Tolq::Args) {
+    ++clicks_;
+}
+
+void Script::gestureDone(const Command& c, Status& status) {
+    // One press is one click at most: a press the platform delivered twice shows here.
+    const int clicks = clicks_ - clicksBefore_;
+    std::string error;
+    if (clicks > 1)
+        status = fail(c, "one press made " + std::to_string(clicks) + " button clicks");
+    else if (!pointer_->Delivered(error))
+        status = fail(c, error);
+    const std::string how = pointer_->Report();
+    Tolq::Log::Info("script: line " + std::to_string(c.line) + ": " + c.verb + " " + c.args[0] +
+                    ": " + std::to_string(clicks) + " button click" + (clicks == 1 ? "" : "s") +
+                    (how.empty() ? "" : ", " + how));
+}
+
 Script::Status Script::fail(const Command& c, const std::string& what) {
     failure_ = file_ + ":" + std::to_string(c.line) + ": " + c.verb + ": " + what;
     return Status::Failed;
@@ -322,31 +395,41 @@ bool Script::run(Command& c, Status& status) {
                 status = fail(c, error);
                 return false;
             }
-            if (phase_ == 0)
-                SimulatedInput::TouchDown(kFinger, at);
-            else
-                SimulatedInput::TouchUp(kFinger, at);
+            if (phase_ == 0) startGesture();
+            if (!(phase_ == 0 ? pointer_->Down(at, error) : pointer_->Up(at, error))) {
+                status = fail(c, error);
+                return false;
+            }
         }
-        return phase_ > lift;
+        if (phase_ <= lift) return false;
+        gestureDone(c, status);
+        return true;
     }
     if (v == "drag") {
         // The two ends are found once, before the press: the drag itself may move them.
         Vector2& from = from_;
         Vector2& to = to_;
         const int steps = std::max(1, c.frames);
+        bool sent = true;
         if (phase_ == 0) {
             if (!ScreenPoint(c.args[0], from, error) || !ScreenPoint(c.args[1], to, error)) {
                 status = fail(c, error);
                 return false;
             }
-            SimulatedInput::TouchDown(kFinger, from);
+            startGesture();
+            sent = pointer_->Down(from, error);
         } else if (phase_ <= steps) {
-            SimulatedInput::TouchMove(kFinger,
-                                      from + (to - from) * (static_cast<float>(phase_) / steps));
+            sent = pointer_->Move(from + (to - from) * (static_cast<float>(phase_) / steps), error);
         } else if (phase_ == steps + 1) {
-            SimulatedInput::TouchUp(kFinger, to);
+            sent = pointer_->Up(to, error);
         }
-        return phase_ > steps + 1;
+        if (!sent) {
+            status = fail(c, error);
+            return false;
+        }
+        if (phase_ <= steps + 1) return false;
+        gestureDone(c, status);
+        return true;
     }
     if (v == "key") {
         KeyCode key{};

@@ -8,7 +8,8 @@
 //   wait-scene NAME [FRAMES]    until NAME is the active scene and has run a frame (at most
 //                               600 frames unless given)
 //   wait-object PATH [FRAMES]   until PATH exists, is active and has run a frame
-//   tap TARGET                  a finger down and up on the target
+//   tap TARGET                  a finger down and up on the target (the log line names the
+//                               button clicks it made; more than one fails the line)
 //   hold TARGET FRAMES          a finger held on the target
 //   drag FROM TO [FRAMES]       press on FROM, move to TO in FRAMES frames (default 20), lift
 //   key NAME                    press and release a key: escape (the back key), return, space
@@ -25,14 +26,38 @@
 //   log TEXT                    a line in the game's log
 //   quit                        end the run (so does the end of the script)
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/ContentError.h"
+#include "engine/core/Variant.h"
 #include "engine/math/Math.h"
 
 namespace TolqApp {
+
+// How a script's finger reaches the game. Scripts play the phone with scripted fingers; with
+// --mouse they play with a mouse instead: the desktop's scripted mouse, or in the browser the
+// page's own mouse, which a test drives from outside (app/web/PageMouse.h). Each call puts one
+// press, move or release into the coming frame's input; false (with the reason) when it could
+// not.
+class ScriptPointer {
+public:
+    virtual ~ScriptPointer() = default;
+    virtual bool Down(Tolq::Engine::Vector2 at, std::string& error) = 0;
+    virtual bool Move(Tolq::Engine::Vector2 at, std::string& error) = 0;
+    virtual bool Up(Tolq::Engine::Vector2 at, std::string& error) = 0;
+    // After a whole gesture, once its last event was applied: false (with the reason) when the
+    // platform delivered it other than it was made (a press seen twice, a touch made from it).
+    virtual bool Delivered(std::string&) { return true; }
+    // What the gesture reached the game as, for the log ("1 press, 1 release").
+    virtual std::string Report() const { return {}; }
+
+    static std::unique_ptr<ScriptPointer> Fingers();
+    static std::unique_ptr<ScriptPointer> ScriptedMouse();
+};
 
 // A script that cannot be read; the message starts with "file:line:".
 class ScriptError : public Tolq::Engine::ContentError {
@@ -53,6 +78,8 @@ public:
     // for one, else "tolq-shots" in the system's temporary folder; never the current folder,
     // which is often a checkout.
     static std::filesystem::path DefaultOutputFolder(const std::string& runScreenshot);
+    // The finger the script plays with (scripted touches unless told).
+    void SetPointer(std::unique_ptr<ScriptPointer> pointer) { pointer_ = std::move(pointer); }
     // "file:line: what went wrong" once Step has answered Failed.
     const std::string& failure() const { return failure_; }
     // "file:line" of the command still to run, or empty once the script is over.
@@ -72,6 +99,11 @@ private:
     Status fail(const Command& c, const std::string& what);
     // True when the command is over; false when it needs the coming frame.
     bool run(Command& c, Status& status);
+    // The start and end of a tap, hold or drag: the clicks it made and how the platform
+    // delivered it.
+    void startGesture();
+    void gestureDone(const Command& c, Status& status);
+    void onButtonClick(std::string_view, Tolq::Args);
 
     std::string file_;
     std::filesystem::path outputFolder_;
@@ -81,6 +113,9 @@ private:
     int seenAt_ = -1;                              // the frame a wait's condition first held
     Tolq::Engine::Vector2 from_{0, 0}, to_{0, 0};  // a drag's two ends
     std::string failure_;
+    std::unique_ptr<ScriptPointer> pointer_ = ScriptPointer::Fingers();
+    bool listening_ = false;  // to the buttons' click announcements
+    int clicks_ = 0, clicksBefore_ = 0;
 };
 
 }  // namespace TolqApp

@@ -24,6 +24,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include "app/web/PageMouse.h"
 #include "engine/input/web/WebInput.h"
 #include "engine/platform/web/IdbFileSystem.h"
 #include "engine/platform/web/WebWindow.h"
@@ -134,8 +135,13 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
 
     auto& loop = EngineLoop::Get();
     int rcBeforeLoop = 0;
-    // A script plays the phone: fingers, not the mouse.
-    if (script) SimulatedInput::DeclareTouchDevice(true);
+    // A script plays the phone with fingers, unless told to use the mouse.
+    if (script && !o.mouse) SimulatedInput::DeclareTouchDevice(true);
+#ifdef __EMSCRIPTEN__
+    if (script && o.mouse) script->SetPointer(TolqApp::PageMouse());
+#else
+    if (script && o.mouse) script->SetPointer(TolqApp::ScriptPointer::ScriptedMouse());
+#endif
     if (!loop.Startup(firstScene)) {
         std::fprintf(stderr, "tolq-game: the first scene '%s' did not load (the error is above)\n",
                      firstScene.c_str());

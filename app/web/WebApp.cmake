@@ -5,7 +5,7 @@ set(TOLQ_WEB_OUT ${PROJECT_BINARY_DIR}/web)
 set(TOLQ_WEB_FONT /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
 add_executable(tolq_web ${PROJECT_SOURCE_DIR}/app/main.cpp ${PROJECT_SOURCE_DIR}/app/CommandLine.cpp
   ${PROJECT_SOURCE_DIR}/app/Script.cpp ${PROJECT_SOURCE_DIR}/app/Stats.cpp
-  ${PROJECT_SOURCE_DIR}/app/SdkBackend.cpp)
+  ${PROJECT_SOURCE_DIR}/app/SdkBackend.cpp ${PROJECT_SOURCE_DIR}/app/web/PageMouse.cpp)
 target_include_directories(tolq_web PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_options(tolq_web PRIVATE ${TOLQ_WARNINGS})
 target_link_libraries(tolq_web PRIVATE tolq_counting_new tolq_engine_core tolq_engine_platform

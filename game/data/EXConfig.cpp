@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/ContentError.h"
+#include "engine/core/Engine.h"
 #include "game/data/TuningAsset.h"
 
 namespace Game {
@@ -34,4 +35,12 @@ void EXConfig::SetInstance(std::shared_ptr<EXConfig> config) {
     m_instance = std::move(config);
 }
 
+namespace {
+void DropEXConfig() {
+    EXConfig::SetInstance(nullptr);
+}
+}  // namespace
+
 }  // namespace Game
+
+TOLQ_SUBSYSTEM("EXConfig", nullptr, &Game::DropEXConfig, &Game::DropEXConfig);

@@ -16,9 +16,11 @@ public:
 
     // The asset, loaded from the resource "EXConfig" on first use. A missing asset is logged
     // once and the defaults below are used; a broken one throws std::runtime_error naming the
-    // file and the field.
+    // file and the field. Dropped at every engine reset (the next use reads it again, one small
+    // file) and at shutdown.
     static EXConfig* SP();
-    // Replaces the loaded asset (tests, tools); nullptr makes the next SP() load it again.
+    // Replaces the loaded asset (tests, tools) until the next engine reset; nullptr makes the
+    // next SP() load it again.
     static void SetInstance(std::shared_ptr<EXConfig> config);
     static std::shared_ptr<EXConfig> FromJsonText(const std::string& text, const std::string& file);
 

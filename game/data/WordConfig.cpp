@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/ContentError.h"
+#include "engine/core/Engine.h"
 #include "game/data/TuningAsset.h"
 
 namespace Game {
@@ -40,4 +41,12 @@ void WordConfig::SetInstance(std::shared_ptr<WordConfig> config) {
     m_instance = std::move(config);
 }
 
+namespace {
+void DropWordConfig() {
+    WordConfig::SetInstance(nullptr);
+}
+}  // namespace
+
 }  // namespace Game
+
+TOLQ_SUBSYSTEM("WordConfig", nullptr, &Game::DropWordConfig, &Game::DropWordConfig);

@@ -13,8 +13,10 @@ public:
 
     // The asset, loaded from the resource "WordConfig" on first use; a missing asset is logged
     // once and the defaults below are used; a broken one throws std::runtime_error naming the
-    // file and the field.
+    // file and the field. Dropped at every engine reset (the next use reads it again, one small
+    // file) and at shutdown.
     static WordConfig* SP();
+    // Replaces the loaded asset (tests, tools) until the next engine reset.
     static void SetInstance(std::shared_ptr<WordConfig> config);
     static std::shared_ptr<WordConfig> FromJsonText(const std::string& text,
                                                     const std::string& file);

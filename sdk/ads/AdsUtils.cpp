@@ -1,5 +1,6 @@
 #include "sdk/ads/AdsUtils.h"
 
+#include "engine/core/Engine.h"
 #include "sdk/ads/EXADSManager.h"
 #include "sdk/plugin/TQDialogManager.h"
 
@@ -48,10 +49,17 @@ void AdsUtils::onRewardedVideoOverADS(std::string_view tag, Args args) {
     handler(tag, Args(&watched, 1));
 }
 
-void AdsUtils::ResetForTests() {
-    m_IsInit = false;
-    m_Handler.Reset();
-    if (auto* bus = TQEventManager::SP()) bus->RemoveAllEvent(this);
-}
+struct AdsUtils::Lifecycle {
+    static void Reset() {
+        AdsUtils* ads = Existing();
+        if (!ads) return;
+        ads->m_IsInit = false;
+        ads->m_Handler.Reset();
+        if (auto* bus = TQEventManager::SP()) bus->RemoveAllEvent(ads);
+    }
+};
 
 }  // namespace Game
+
+// The instance itself is a service: it goes at shutdown with the others.
+TOLQ_SUBSYSTEM("AdsUtils", nullptr, &Game::AdsUtils::Lifecycle::Reset, nullptr);

@@ -20,8 +20,9 @@ public:
     const std::string& CloseText() { return init(), m_CloseBtn; }
     bool Waiting() const { return static_cast<bool>(m_Handler); }
 
-    // Tests: back to the state of first use (texts are read again, no handler).
-    void ResetForTests();
+    // Its engine reset hook (AdsUtils.cpp): back to the state of first use, texts read again,
+    // no handler.
+    struct Lifecycle;
 
 private:
     friend class Tolq::TQSingleton<AdsUtils>;

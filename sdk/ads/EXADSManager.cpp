@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/core/Engine.h"
 #include "framework/utility/TQUtility.h"
 
 namespace Game {
@@ -63,4 +64,18 @@ void EXADSManager::ResetIds() {
     RewardedvideoAdsID = "rewardedvideo";
 }
 
+namespace {
+// A fresh process's ads layer: no adapter, the device language, the plain ids.
+void ResetAds() {
+    EXADSManager::Init(nullptr);
+    EXADSManager::SetLanguageSource(nullptr);
+    EXADSManager::ResetIds();
+}
+void DropAdapter() {
+    EXADSManager::Init(nullptr);
+}
+}  // namespace
+
 }  // namespace Game
+
+TOLQ_SUBSYSTEM("EXADSManager", nullptr, &Game::ResetAds, &Game::DropAdapter);

@@ -62,7 +62,8 @@ public:
     static void SetLanguageSource(LanguageSource source);
     static std::string SystemLanguage();
 
-    // Tests: the four ids back to their plain values.
+    // The four ids at their plain values. An engine reset does this, drops the adapter and
+    // follows the device language again; shutdown drops the adapter (EXADSManager.cpp).
     static void ResetIds();
 
 private:

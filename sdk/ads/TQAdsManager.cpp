@@ -1,5 +1,6 @@
 #include "sdk/ads/TQAdsManager.h"
 
+#include "engine/core/Engine.h"
 #include "framework/core/TQEventManager.h"
 #include "framework/core/TQSchedule.h"
 #include "sdk/plugin/Loom.h"
@@ -160,10 +161,12 @@ TQAdsManager* TQAdsManager::SP() {
     return m.get();
 }
 
-void TQAdsManager::ResetForTests() {
+namespace {
+void DropManager() {
     if (TQPluginSDKMgr::ADSListener() == instance().get()) TQPluginSDKMgr::SetADSListener(nullptr);
     instance().reset();
 }
+}  // namespace
 
 TQAdsManager::TQAdsManager() {
     m_ADSUnits.reserve(4);
@@ -273,3 +276,5 @@ void TQAdsManager::onAdCompleted(const std::string& id) {
 }
 
 }  // namespace Tolq
+
+TOLQ_SUBSYSTEM("TQAdsManager", nullptr, &Tolq::DropManager, &Tolq::DropManager);

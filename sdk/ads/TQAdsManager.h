@@ -113,8 +113,8 @@ public:
     static constexpr const char* RewardedVideoOverADS = "RewardedVideoOverADS";
 
     // Made on first use; subscribes to "RemoveADS" on the event bus of that moment.
+    // Freed at every engine reset and at shutdown (TQAdsManager.cpp).
     static TQAdsManager* SP();
-    static void ResetForTests();
 
     TQAdsManager();
     ~TQAdsManager() override;

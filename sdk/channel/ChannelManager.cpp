@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -94,12 +95,17 @@ void ChannelManager::Awake(int id, Engine::GameObject* data) {
     }
 }
 
-void ChannelManager::ResetForTests() {
-    ChannerlPlatformVoCfgMgr::SP()->Clear();
-    ChannelInfoVoCfgMgr::SP()->Clear();
-    s_Platform.reset();
-    m_Row.reset();
-}
+struct ChannelManager::Lifecycle {
+    // The channel's tables are read again by the next Init.
+    static void Reset() {
+        if (auto* t = ChannerlPlatformVoCfgMgr::Existing()) t->Clear();
+        if (auto* t = ChannelInfoVoCfgMgr::Existing()) t->Clear();
+        if (auto* m = Existing()) m->m_Row.reset();
+        s_Platform.reset();
+    }
+    // The manager and its tables are services, freed before this.
+    static void Shutdown() { s_Platform.reset(); }
+};
 
 void ChannelLink::Awake() {
     auto* target = Go.Get();
@@ -108,6 +114,8 @@ void ChannelLink::Awake() {
 
 }  // namespace Game
 
+TOLQ_SUBSYSTEM("ChannelManager", nullptr, &Game::ChannelManager::Lifecycle::Reset,
+               &Game::ChannelManager::Lifecycle::Shutdown);
 TOLQ_CHANNEL_PLATFORM(Game::DefualtPlatform, "DefualtPlatform");
 TOLQ_CHANNEL_PLATFORM(Game::Oppo, "Oppo");
 

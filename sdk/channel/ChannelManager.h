@@ -82,8 +82,8 @@ public:
 
     // The row the channel uses (after Init).
     const ChannerlPlatformVo* Row() const { return m_Row.get(); }
-    // Tests: no tables, no platform.
-    void ResetForTests();
+    // Its engine reset and shutdown hooks (ChannelManager.cpp): no tables, no platform.
+    struct Lifecycle;
 
 private:
     static inline std::unique_ptr<ChannelPlatform> s_Platform;

@@ -4,6 +4,7 @@
 #include <exception>
 #include <thread>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
@@ -90,13 +91,17 @@ void Loom::RunAction(const std::function<void()>& action) {
     numThreads.fetch_sub(1);
 }
 
-void Loom::ResetForTests() {
-    queue().Clear();
-    queue().SetNow(Engine::Time::time());
-    _current.store(nullptr);
-    initialized = false;
-}
+struct Loom::Lifecycle {
+    static void Clear() {
+        queue().Clear();
+        queue().SetNow(0);  // the game clock starts again from 0
+        _current.store(nullptr);
+        initialized = false;
+    }
+};
 
 }  // namespace Tolq
+
+TOLQ_SUBSYSTEM("Loom", nullptr, &Tolq::Loom::Lifecycle::Clear, &Tolq::Loom::Lifecycle::Clear);
 
 TOLQ_COMPONENT(Tolq::Loom, "Loom") {}

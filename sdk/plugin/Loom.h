@@ -36,8 +36,8 @@ public:
     void OnDisable() override;
     void Update() override;
 
-    // Tests: forget queued work and the component.
-    static void ResetForTests();
+    // Its engine reset and shutdown hook (Loom.cpp): queued work and the component forgotten.
+    struct Lifecycle;
 
 private:
     using Queue = LoomQueue<LoomAction, Variant>;

@@ -1,5 +1,6 @@
 #include "sdk/plugin/TQPluginSDK.h"
 
+#include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 
@@ -45,10 +46,12 @@ void TQPluginSDKMgr::SetADSListener(ITQADSListener* listener) {
     m_ADSListener.store(listener);
 }
 
-void TQPluginSDKMgr::ResetForTests() {
-    m_System.reset();
-    m_ADSListener.store(nullptr);
-}
+struct TQPluginSDKMgr::Lifecycle {
+    static void Clear() {
+        m_System.reset();
+        m_ADSListener.store(nullptr);
+    }
+};
 
 std::pair<int, int> TQPluginSDKUtils::GetCustomBannerPosition(Engine::Vector2 worldPos,
                                                               const Engine::Camera* camera) {
@@ -63,3 +66,6 @@ std::pair<int, int> TQPluginSDKUtils::GetCustomBannerPosition(Engine::Vector2 wo
 }
 
 }  // namespace Tolq
+
+TOLQ_SUBSYSTEM("TQPluginSDKMgr", nullptr, &Tolq::TQPluginSDKMgr::Lifecycle::Clear,
+               &Tolq::TQPluginSDKMgr::Lifecycle::Clear);

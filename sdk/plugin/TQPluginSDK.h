@@ -94,8 +94,8 @@ public:
     static ITQADSListener* ADSListener();
     static void SetADSListener(ITQADSListener* listener);
 
-    // Tests: no system, no listener.
-    static void ResetForTests();
+    // Its engine reset and shutdown hook (TQPluginSDK.cpp): no system, no listener.
+    struct Lifecycle;
 
 private:
     static inline std::shared_ptr<TQSystem> m_System;

@@ -1,5 +1,6 @@
 #include "sdk/plugin/TQPluginSDKAndroid.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/platform/Platform.h"
@@ -174,15 +175,19 @@ std::string TQPluginSDKAndroid::ChannelName() {
     return m_TQPluginSDKJavaClass.CallStatic("GetChannelName").AsString();
 }
 
-void TQPluginSDKAndroid::ResetForTests() {
-    m_TQADSPlugin.reset();
-    m_TQAnalysisPlugin.reset();
-    m_TQOtherSDKPlugin.reset();
-    m_TQPluginSDKJavaClass = {};
-    m_TQADSListener = {};
+namespace {
+void DropPlugins() {
+    TQPluginSDKAndroid::m_TQADSPlugin.reset();
+    TQPluginSDKAndroid::m_TQAnalysisPlugin.reset();
+    TQPluginSDKAndroid::m_TQOtherSDKPlugin.reset();
+    TQPluginSDKAndroid::m_TQPluginSDKJavaClass = {};
+    TQPluginSDKAndroid::m_TQADSListener = {};
     TQADSPluginAndroid::m_TQADSWarpper = {};
     TQAnalysisPluginAndroid::m_TQAnalysisWrapper = {};
     TQOtherSDKPluginAndroid::m_TQOtherSDKWrapper = {};
 }
+}  // namespace
 
 }  // namespace Tolq
+
+TOLQ_SUBSYSTEM("TQPluginSDKAndroid", nullptr, &Tolq::DropPlugins, &Tolq::DropPlugins);

@@ -64,8 +64,8 @@ public:
 
     // The plug-in classes under the build setting's Java package.
     static std::shared_ptr<TQPluginSDKAndroid> Create();
-    // Tests: drop the plug-ins and Java handles.
-    static void ResetForTests();
+    // The plug-ins and Java handles are dropped at every engine reset and at shutdown, while
+    // the JVM still runs (TQPluginSDKAndroid.cpp).
 
     static inline std::unique_ptr<TQADSPlugin> m_TQADSPlugin;
     static inline std::unique_ptr<TQAnalysisPlugin> m_TQAnalysisPlugin;

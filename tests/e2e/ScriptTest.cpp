@@ -128,3 +128,26 @@ TEST(Script, UnreadableScriptsAreRefusedWithTheirLine) {
             << "refused before the game started";
     }
 }
+
+// With --mouse the script plays with the mouse and no touch screen is declared: the first run
+// reaches the welcome screen and beyond, and every press on a button is one click.
+TEST(Script, TheFirstRunPlaysWithTheMouse) {
+    TempDir data, shots;
+    auto run = RunGame({"--data-dir", data.path().string(), "--lang", "zh-CN", "--script",
+                        (kScripts / "first_run.tolq").string(), "--mouse", "--screenshot",
+                        (shots.path() / "final.png").string()},
+                       300);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(IsPng(shots.path() / "first_run.png")) << "the welcome screen's picture";
+    for (const char* line :
+         {"tap TQUICanvas/GuidePanel/Box/OkBtn: 1 button click\n", "tap Key: 0 button clicks\n",
+          "drag TQUICanvas/GameUI/SafeArea/Bag/Content/Item101: 0 button clicks\n",
+          "tap TQUICanvas/SignPanel/Box/SignBtn: 1 button click\n"})
+        EXPECT_NE(run.output.find(line), std::string::npos) << line << run.output;
+
+    auto refused = RunGame({"--data-dir", data.path().string(), "--mouse", "--frames", "1"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.output.find("--mouse plays a script: give --script FILE too"),
+              std::string::npos)
+        << refused.output;
+}

@@ -1,7 +1,11 @@
 #!/usr/bin/env python3
 """The web build in a real browser: headless Chromium with software WebGL 2 plays the first-run
 QA script in the page, its screenshot is compared with the desktop's golden picture, and the save
-the page wrote must survive a reload (a second visit starts at the welcome screen).
+the page wrote must survive a reload (a second visit starts at the welcome screen). The script is
+played twice: with scripted fingers, and with the browser's own mouse, which this test moves
+through Chromium's DevTools protocol (cdp.py): the page asks for each press, move and release,
+the test sends it as real input to the window, and each press must reach the game once (one
+press, one release, no touch; one button click on a button, none elsewhere).
 
   browser_test.py --bundle build/web/web [--bless --game build/release/app/tolq-game]
 
@@ -14,6 +18,7 @@ the golden from the desktop game playing the same script.
 import argparse
 import json
 import os
+import re
 import shutil
 import signal
 import struct
@@ -22,6 +27,8 @@ import sys
 import tempfile
 import time
 import zlib
+
+import cdp
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -105,6 +112,8 @@ class Server:
     def __init__(self, bundle, results):
         self.results = results
         port_file = os.path.join(results, ".port")
+        if os.path.exists(port_file):  # a kept folder's last run
+            os.remove(port_file)
         env = dict(os.environ, TOLQ_WEB_QUIET="1")
         self.proc = subprocess.Popen(
             [sys.executable, os.path.join(ROOT, "tools", "web", "serve.py"), "--root", bundle,
@@ -123,8 +132,38 @@ class Server:
         self.proc.wait(10)
 
 
-def visit(server, profile, query, log_path):
-    """Opens the page in headless Chromium until it reports its exit code; returns it."""
+class MouseDriver:
+    """Moves the browser's mouse as the page asks (tools/web/index.html: tolqMouseAsk)."""
+
+    def __init__(self, profile):
+        self.profile = profile
+        self.page = None
+        self.served = 0
+        self.held = False
+        self.presses = 0
+
+    def poll(self):
+        if self.page is None:
+            self.page = cdp.Page.attach(self.profile)
+        ask = self.page.evaluate("window.tolqMouseAsk ? tolqMouseAsk() : null")
+        if not ask or ask["id"] == self.served:
+            return False
+        kind = ask["kind"]
+        self.page.mouse(kind, ask["x"], ask["y"], self.held)
+        self.held = kind == "down" or (self.held and kind == "move")
+        self.presses += kind == "down"
+        self.served = ask["id"]
+        self.page.evaluate(f"tolqMouseServed({self.served})")
+        return True
+
+    def close(self):
+        if self.page:
+            self.page.close()
+
+
+def visit(server, profile, query, log_path, driver=None):
+    """Opens the page in headless Chromium until it reports its exit code; returns it. A driver
+    (MouseDriver) is polled meanwhile."""
     exit_file = os.path.join(server.results, "exit.json")
     if os.path.exists(exit_file):
         os.remove(exit_file)
@@ -135,7 +174,8 @@ def visit(server, profile, query, log_path):
             [chromium, "--headless=new", "--no-sandbox", "--use-angle=swiftshader",
              "--enable-unsafe-swiftshader", "--enable-logging=stderr", "--no-first-run",
              "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-             f"--user-data-dir={profile}", f"--window-size={SIZE[0]},{SIZE[1]}", url],
+             f"--user-data-dir={profile}", f"--window-size={SIZE[0]},{SIZE[1]}"] +
+            (["--remote-debugging-port=0"] if driver else []) + [url],
             stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
         try:
             deadline = time.time() + TIMEOUT
@@ -144,11 +184,14 @@ def visit(server, profile, query, log_path):
                     return None
                 if proc.poll() is not None:
                     return None
-                time.sleep(0.2)
+                if not (driver and driver.poll()):
+                    time.sleep(0.002 if driver else 0.2)
             time.sleep(0.5)  # IndexedDB settles before the browser goes
             with open(exit_file) as f:
                 return json.load(f)["code"]
         finally:
+            if driver:
+                driver.close()
             try:
                 os.killpg(proc.pid, signal.SIGTERM)  # chromium and the helpers it started
             except ProcessLookupError:
@@ -158,6 +201,29 @@ def visit(server, profile, query, log_path):
             except subprocess.TimeoutExpired:
                 os.killpg(proc.pid, signal.SIGKILL)
                 proc.wait()
+
+
+GESTURE = re.compile(r"script: line \d+: (tap|hold|drag) (\S+): (\d+) button clicks?(?:, (.*))?$")
+
+
+def mouse_problems(log_path, presses):
+    """What the page's log shows wrong about the mouse run, or None: each gesture came from the
+    page's mouse as one press and one release and no touch; a tap on a button ("...Btn") made
+    one click, any other gesture none."""
+    with open(log_path, encoding="utf-8", errors="replace") as f:
+        gestures = [m.groups() for m in map(GESTURE.search, f) if m]
+    if not gestures:
+        return "the log names no gesture"
+    problems = []
+    for verb, target, clicks, how in gestures:
+        want = 1 if verb == "tap" and target.rsplit("/", 1)[-1].endswith("Btn") else 0
+        if int(clicks) != want:
+            problems.append(f"{verb} {target}: {clicks} button clicks, {want} expected")
+        if how != "the page's mouse: 1 press, 1 release, 0 touches":
+            problems.append(f"{verb} {target}: reached the game as {how or 'scripted fingers'}")
+    if presses != len(gestures):
+        problems.append(f"the test pressed {presses} times for {len(gestures)} gestures")
+    return "; ".join(problems) or None
 
 
 def bless(game, work):
@@ -203,22 +269,37 @@ def main():
 
     results = os.path.join(work, "results")
     os.makedirs(results, exist_ok=True)
-    profile = os.path.join(work, "profile")
     server = Server(os.path.abspath(a.bundle), results)
-    try:
-        size = f"size={SIZE[0]}x{SIZE[1]}&lang={LANG}"
-        code = visit(server, profile, f"script=first_run&{size}",
-                     os.path.join(work, "chromium-first.log"))
-        page_log = os.path.join(results, "log.txt")
-        check("first run plays in the page",
-              None if code == 0 else f"exit code {code} (page log: {page_log}, "
-              f"browser log: {os.path.join(work, 'chromium-first.log')})")
+    page_log = os.path.join(results, "log.txt")
+
+    def first_run(how, query, profile, driver=None):
+        """Plays first_run.tolq; keeps its log and screenshot as <how>.*; the exit code."""
+        browser_log = os.path.join(work, f"chromium-{how}.log")
+        code = visit(server, profile, query, browser_log, driver)
+        if os.path.exists(page_log):
+            shutil.copyfile(page_log, os.path.join(work, f"{how}.log.txt"))
+        check(f"first run plays in the page with {how}",
+              None if code == 0 else f"exit code {code} (page log: {work}/{how}.log.txt, "
+              f"browser log: {browser_log})")
         shot = os.path.join(results, "first_run.png")
         if code == 0 and os.path.exists(shot):
-            shutil.copyfile(shot, os.path.join(work, "first_run.web.png"))
-            check("its screenshot looks like the desktop's", compare(shot, GOLDEN))
+            kept = os.path.join(work, f"first_run.{how}.png")
+            shutil.copyfile(shot, kept)
+            os.remove(shot)
+            check(f"its screenshot ({how}) looks like the desktop's", compare(kept, GOLDEN))
         else:
-            check("its screenshot looks like the desktop's", "the page made no screenshot")
+            check(f"its screenshot ({how}) looks like the desktop's", "the page made no screenshot")
+        return code
+
+    try:
+        size = f"size={SIZE[0]}x{SIZE[1]}&lang={LANG}"
+        first_run("fingers", f"script=first_run&{size}", os.path.join(work, "profile-fingers"))
+        profile = os.path.join(work, "profile")
+        driver = MouseDriver(profile)
+        code = first_run("mouse", f"script=first_run&mouse=1&{size}", profile, driver)
+        check("each press of the browser's mouse reached the game once",
+              mouse_problems(os.path.join(work, "mouse.log.txt"), driver.presses) if code == 0
+              else "the mouse run did not finish")
         code = visit(server, profile, f"script=after_reload&{size}",
                      os.path.join(work, "chromium-reload.log"))
         check("the save survives a reload",

@@ -11,6 +11,11 @@ target owns. Fails, naming the file, line and include, when
     includes from, or that its links already bring.
 A header belongs to the target that builds the .cpp beside it, else to the target whose sources
 sit in the deepest folder above it.
+
+Also checks the platform seams: a public engine header (any engine/ header outside a backend's
+`sdl/` or `web/` folder) includes no platform or media library header (SDL and its mixer, GL,
+OpenAL, emscripten, stb, JNI) and names none of their types or calls, so callers never see which
+backend is linked.
 """
 
 import argparse
@@ -21,6 +26,16 @@ import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 LIBRARY_TYPES = ("SHARED_LIBRARY", "STATIC_LIBRARY", "INTERFACE_LIBRARY")
+BACKEND_FOLDERS = ("sdl", "web")
+ANY_INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^>"]+)[>"]')
+LIBRARY_HEADER = re.compile(
+    r"^(SDL2?/|SDL[_.]|GL/|GLES\d?/|EGL/|KHR/|AL/|emscripten|stb_|stb/|jni\.h|ft2build|freetype)")
+LIBRARY_NAME = re.compile(
+    r"\b(_?(?:Mix|TTF|IMG)_\w+|SDL_\w+|GL(?:uint|int|enum|float|sizei|boolean|bitfield|ubyte"
+    r"|char|void|sync)\b|gl[A-Z]\w*|EGL\w+|egl[A-Z]\w*|AL(?:uint|int|enum|float|sizei)\b"
+    r"|ALC\w+|alc?[A-Z]\w*|stbtt_\w+|stbi_\w+|stb_vorbis\w*|emscripten_\w+|EMSCRIPTEN_\w+|EM_[A-Z]\w*"
+    r"|JNIEnv|jobject|jclass|Uint(?:8|16|32|64)|Sint(?:8|16|32|64))")
+CODE_NOISE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
 
 
 def load_targets(map_path, folders):
@@ -154,6 +169,36 @@ def check(root, targets, folders):
     return errors
 
 
+def public_engine_headers(root):
+    for path in project_files(root, ["engine"]):
+        parts = path.split("/")
+        if path.endswith((".h", ".hpp", ".inl")) and not set(parts[1:-1]) & set(BACKEND_FOLDERS):
+            yield path
+
+
+def check_seams(root):
+    """Public engine headers that show a platform library: [file:line: what]."""
+    errors = []
+    for path in public_engine_headers(root):
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        for lineno, line in enumerate(text.splitlines(), 1):
+            m = ANY_INCLUDE.match(line)
+            if m and LIBRARY_HEADER.match(m.group(1)):
+                errors.append(f"{path}:{lineno}: #include <{m.group(1)}> is a platform library's "
+                              "header; public engine headers keep it behind a backend "
+                              "(an sdl/ or web/ folder)")
+        # Comments and strings may name a library; code may not. Blanking keeps line numbers.
+        code = CODE_NOISE.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+        for lineno, line in enumerate(code.splitlines(), 1):
+            if ANY_INCLUDE.match(line):
+                continue
+            for name in sorted(set(LIBRARY_NAME.findall(line))):
+                errors.append(f"{path}:{lineno}: names {name}, a platform library's type or call; "
+                              "keep it behind a backend (an opaque handle the backend owns)")
+    return errors
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--map", required=True, help="targets.jsonl written by CMake")
@@ -170,7 +215,7 @@ def main():
         for name, included in included_targets(args.root, targets, args.folders).items():
             print(f"{targets[name]['dir']}: {name} DEPS {' '.join(sorted(included))}")
         return 0
-    errors = check(args.root, targets, args.folders)
+    errors = check(args.root, targets, args.folders) + check_seams(args.root)
     for e in errors:
         print(e)
     if errors:

@@ -15,6 +15,7 @@ using Kind = InputEvent::Kind;
 constexpr const char* kCanvas = "#canvas";
 constexpr std::int64_t kTouchScreen = 1;
 bool g_sawTouch = false;
+Posted g_posted;
 
 // CSS pixels on the canvas to screen pixels, bottom-left origin.
 Vector2 ToScreen(long x, long y) {
@@ -46,6 +47,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
         r.position = ToScreen(t.targetX, t.targetY);
         r.type = TouchType::Direct;
         Input::Post(r);
+        ++g_posted.touches;
     }
     return EM_TRUE;  // no mouse events made from this touch
 }
@@ -68,11 +70,14 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
     r.kind = Kind::MouseMove;
     r.position = ToScreen(e->targetX, e->targetY);
     Input::Post(r);
+    ++g_posted.mouseMoves;
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) return EM_FALSE;
     r.code = ButtonFromDom(e->button);
     if (r.code < 0) return EM_FALSE;
-    r.kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? Kind::MouseDown : Kind::MouseUp;
+    const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+    r.kind = down ? Kind::MouseDown : Kind::MouseUp;
     Input::Post(r);
+    ++(down ? g_posted.mouseDowns : g_posted.mouseUps);
     return EM_TRUE;
 }
 
@@ -147,6 +152,10 @@ EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
 }
 
 }  // namespace
+
+const Posted& PostedSoFar() {
+    return g_posted;
+}
 
 void Attach() {
     static bool attached = false;

@@ -8,4 +8,13 @@ namespace Tolq::Engine::WebInput {
 // Registers the handlers on the page's canvas (once).
 void Attach();
 
+// What the handlers have posted since the page started: a test that moves the page's mouse
+// checks that one press arrives once, and never as a touch.
+struct Posted {
+    int touches = 0;     // touch points that changed
+    int mouseMoves = 0;  // every mouse event moves the pointer first
+    int mouseDowns = 0, mouseUps = 0;
+};
+const Posted& PostedSoFar();
+
 }  // namespace Tolq::Engine::WebInput

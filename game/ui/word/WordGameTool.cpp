@@ -15,7 +15,7 @@ WordGameTool* WordGameTool::SP() {
         Tolq::Log::Error(kNotStarted);
         Go();
     }
-    // The host went with an engine reset (tests): a new one, so callers always get a timer.
+    // The host was destroyed by hand: a new one, so callers always get a timer.
     if (!it->timer) it->Init();
     return it.get();
 }
@@ -27,6 +27,11 @@ void WordGameTool::Init() {
     Tolq::Engine::GameObject::DontDestroyOnLoad(go);
 }
 
+struct WordGameTool::Lifecycle {
+    static void Drop() { it.reset(); }
+};
+
 }  // namespace Game
 
-TOLQ_STARTUP_HOOK(Game::WordGameTool::Go);
+TOLQ_SUBSYSTEM("WordGameTool", &Game::WordGameTool::Go, &Game::WordGameTool::Lifecycle::Drop,
+               &Game::WordGameTool::Lifecycle::Drop);

@@ -1,6 +1,7 @@
 #pragma once
 // The one holder of the timer service. The engine calls Go() once before the first scene; it
-// makes the hidden object "WordTool" that survives scene loads and carries the WordTimer.
+// makes the hidden object "WordTool" that survives scene loads and carries the WordTimer. The
+// holder goes at every engine reset and at shutdown, as its object does.
 #include <memory>
 
 #include "engine/core/Object.h"
@@ -24,6 +25,9 @@ public:
     WordTimer* Timer() const { return timer.Get(); }
 
     Tolq::Engine::ObjectRef<WordTimer> timer;
+
+    // Its engine start-up, reset and shutdown hooks (WordGameTool.cpp).
+    struct Lifecycle;
 
 private:
     static inline std::unique_ptr<WordGameTool> it;

@@ -26,10 +26,7 @@ protected:
         owner = GameObject::Create("Door");
         ctrl = owner->AddComponent<EXAudioCtrl>();
     }
-    void TearDown() override {
-        Game::EXConfig::SetInstance(nullptr);
-        AudioManagerTest::TearDown();
-    }
+
     // Names of the sounds the manager is playing, newest first.
     std::vector<std::string> Playing() const {
         std::vector<std::string> names;

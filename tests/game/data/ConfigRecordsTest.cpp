@@ -241,8 +241,6 @@ TEST_F(MissingTuningAssets, AreLoggedOnceAndTheirDefaultsStandIn) {
         std::filesystem::temp_directory_path() / ("tolq-no-assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(empty);
     Tolq::Engine::Resources::SetRoot(empty);
-    EXConfig::SetInstance(nullptr);
-    WordConfig::SetInstance(nullptr);
     EXPECT_EQ(EXConfig::SP()->OpenLevelNum(), 3);
     EXPECT_EQ(EXConfig::SP(), EXConfig::SP()) << "made once";
     EXPECT_EQ(WordConfig::SP()->EnergyAwardAds(), 50);
@@ -253,8 +251,6 @@ TEST_F(MissingTuningAssets, AreLoggedOnceAndTheirDefaultsStandIn) {
                          "values"}));
     Tolq::Engine::Resources::SetRoot(previous);
     std::filesystem::remove_all(empty);
-    EXConfig::SetInstance(nullptr);
-    WordConfig::SetInstance(nullptr);
 }
 
 TEST_F(MissingTuningAssets, ABrokenOneIsLoggedWithFileAndFieldAndItsDefaultsStandIn) {

@@ -40,7 +40,6 @@ protected:
         if (!dir.empty()) {
             Tolq::TQExecuteMgr::SP()->Init(Game::EXExecuteTag::TagMaxNum);
             Tolq::TQSchedule::SetSP(nullptr);
-            WordConfig::SetInstance(nullptr);
             std::filesystem::remove_all(dir);
         }
         LevelTest::TearDown();

@@ -71,8 +71,6 @@ protected:
         LevelManager::SP()->LevelOverAction.Clear();
         Tolq::TQExecuteMgr::SP()->Init(EXExecuteTag::TagMaxNum);
         Tolq::TQSchedule::SetSP(nullptr);
-        EXConfig::SetInstance(nullptr);
-        WordConfig::SetInstance(nullptr);
         fs::remove_all(dir);
         LevelTest::TearDown();
     }

@@ -22,7 +22,6 @@ void LevelTest::SetUp() {
 
 void LevelTest::TearDown() {
     Tolq::TQEventManager::SetSP(nullptr);
-    Game::EXConfig::SetInstance(nullptr);
     FsmTest::TearDown();
 }
 

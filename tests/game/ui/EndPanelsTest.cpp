@@ -82,8 +82,6 @@ protected:
         Tolq::TQExecuteMgr::SP()->Init(EXExecuteTag::TagMaxNum);
         Tolq::TQEventManager::SetSP(nullptr);
         Tolq::TQSchedule::SetSP(nullptr);
-        EXConfig::SetInstance(nullptr);
-        WordConfig::SetInstance(nullptr);
         fs::remove_all(dir);
         EngineTest::TearDown();
     }

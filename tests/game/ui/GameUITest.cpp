@@ -239,7 +239,6 @@ TEST_F(GameUITest, AWatchedTipVideoPlaysTheAnswerOfTheCurrentStep) {
     PlayLevel("s1");  // nothing saved: the first step's answer
     auto ads = std::make_shared<ReadyAds>();
     EXADSManager::Init(ads);
-    AdsUtils::SP()->ResetForTests();
     Record(TQUIEvent::UIUserData);
     Record(TQUIEvent::UIShow);
     Record(EXEvent::EXUI_GameUI_UpdateTipBtn);
@@ -280,7 +279,6 @@ TEST_F(GameUITest, TheTipPanelAsksOnEveryShowAndHidesForTheAnswer) {
     PlayLevel("s1");
     auto ads = std::make_shared<ReadyAds>();
     EXADSManager::Init(ads);
-    AdsUtils::SP()->ResetForTests();
     bus.ExecuteEvent(TQUIEvent::UIShow, {Variant(WordGameUIConfig::TipGuidPanel)});
     auto* tip = TQUIMananger::SP()->GetUICtrl<TipGuidPanelCtrl>(WordGameUIConfig::TipGuidPanel);
     ASSERT_TRUE(tip && tip->View());

@@ -241,7 +241,6 @@ TEST_F(SetUpPanelTest, SceneButtonsRunTheOperationTheyName) {
     Frames(1);
     jump->GetComponent<TQButtonScale>()->onClick.Invoke();
     EXPECT_EQ(system->calls, std::vector<std::string>{"OppoGameCenter.JumpLeisureSubject"});
-    TQPluginSDKMgr::ResetForTests();
 }
 
 }  // namespace

@@ -116,7 +116,8 @@ TEST_F(AdsManagerTest, InterstitialRespectsItsIntervalOnTheFrameClock) {
     };
     for (auto& sc : scenarios) {
         SCOPED_TRACE(sc.name);
-        TQAdsManager::ResetForTests();
+        Tolq::Engine::EngineLoop::Get().Reset();  // a fresh manager per scenario
+        TQPluginSDKMgr::Init(system);
         TQAdsManager::SP();
         Start();
         now = 0;

@@ -63,15 +63,11 @@ protected:
         };
         Java::SetRuntime(runtime);
         Tolq::Engine::Platform::SetSystemLanguage("en-US");
-        EXADSManager::SetLanguageSource(nullptr);
-        AdsUtils::SP()->ResetForTests();
     }
     void TearDown() override {
-        AdsUtils::SP()->ResetForTests();
-        EXADSManager::Init(nullptr);
+        EngineTest::TearDown();  // the ads layer's reset hooks, while the runtime is there
         Java::SetRuntime(nullptr);
         Tolq::TQEventManager::SetSP(nullptr);
-        EngineTest::TearDown();
     }
     std::vector<std::string> dialogTexts() {
         std::vector<std::string> out;
@@ -115,7 +111,7 @@ TEST_F(AdsUtilsTest, TextsFollowTheLanguage) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.device);
         Tolq::Engine::Platform::SetSystemLanguage(c.device);
-        AdsUtils::SP()->ResetForTests();
+        Tolq::Engine::EngineLoop::Get().Reset();  // the texts are read on first use after it
         EXPECT_EQ(AdsUtils::SP()->NoPermissionText(), c.permission);
         EXPECT_EQ(AdsUtils::SP()->NoReadyText(), c.ready);
         EXPECT_EQ(AdsUtils::SP()->CloseText(), c.close);

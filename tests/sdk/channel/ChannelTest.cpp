@@ -77,11 +77,8 @@ protected:
         Engine::Resources::Rescan();
         system = std::make_shared<System>();
         TQPluginSDKMgr::Init(system);
-        ChannelManager::SP()->ResetForTests();
     }
     void TearDown() override {
-        ChannelManager::SP()->ResetForTests();
-        TQPluginSDKMgr::ResetForTests();
         Engine::Resources::SetRoot(original);
         Engine::Resources::Rescan();
         fs::remove_all(dir);

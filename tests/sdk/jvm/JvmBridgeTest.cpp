@@ -66,7 +66,6 @@ protected:
         Engine::Platform::SetBuildSetting("javaPackage", "com.tolqstudio.plugin");
         Java::SetRuntime(Java::StartJvm({TOLQ_PLUGIN_DOUBLE_JAR}));
         Java::InstallMessagePump();
-        Loom::ResetForTests();
         Loom::Initialize();
         sdk = Java::Class("com.tolqstudio.plugin.TQPluginSDK");
         ASSERT_TRUE(sdk.IsValid());
@@ -78,11 +77,8 @@ protected:
         TQPluginSDKMgr::SetADSListener(&listener);
     }
     void TearDown() override {
-        TQPluginSDKMgr::ResetForTests();
-        TQPluginSDKAndroid::ResetForTests();
-        Loom::ResetForTests();
+        EngineTest::TearDown();  // the plug-ins' Java handles go while the JVM runs
         Java::SetRuntime(nullptr);
-        EngineTest::TearDown();
     }
     std::vector<std::string> TakeLog() { return lines(sdk.CallStatic("TakeLog").AsString()); }
     // Frames until n callbacks ran on the main thread (the double answers after 20 ms).

@@ -21,11 +21,9 @@ class AdsListenerTest : public TolqTest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Loom::ResetForTests();
         Loom::Initialize();
     }
     void TearDown() override {
-        Loom::ResetForTests();
         Platform::SetBannerHeight(0);
         EngineTest::TearDown();
     }

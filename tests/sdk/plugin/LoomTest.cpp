@@ -23,12 +23,7 @@ class LoomTest : public TolqTest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Loom::ResetForTests();
         Loom::Initialize();
-    }
-    void TearDown() override {
-        Loom::ResetForTests();
-        EngineTest::TearDown();
     }
     std::vector<std::string> ran;
     Tolq::LoomAction record() {

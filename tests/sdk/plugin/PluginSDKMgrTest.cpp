@@ -6,11 +6,13 @@
 #include <string>
 
 #include "sdk/plugin/TQPluginSDK.h"
+#include "support/EngineFixture.h"
 
 using Tolq::TQPluginSDKMgr;
 
-TEST(PluginSDKMgr, AnEmptySystemIsRefusedWithSystemIsNullAndNothingAnswers) {
-    TQPluginSDKMgr::ResetForTests();
+using PluginSDKMgr = TolqTest::EngineTest;  // the engine's reset leaves no system behind
+
+TEST_F(PluginSDKMgr, AnEmptySystemIsRefusedWithSystemIsNullAndNothingAnswers) {
     try {
         TQPluginSDKMgr::Init(nullptr);
         ADD_FAILURE() << "an empty system was taken";

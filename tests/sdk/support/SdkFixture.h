@@ -1,7 +1,7 @@
 #pragma once
 // A clean engine plus the SDK's process-wide state: a scheduler and an event bus of the test's own,
-// an empty main-thread queue, plain ad ids, English; everything the SDK keeps across a run is
-// dropped again afterwards.
+// English; the engine reset empties the main-thread queue, sets plain ad ids and drops what the
+// SDK keeps across a run.
 #include <string_view>
 #include <vector>
 
@@ -26,26 +26,17 @@ protected:
         EngineTest::SetUp();
         Tolq::TQSchedule::SetSP(&schedule);
         Tolq::TQEventManager::SetSP(&events);
-        Tolq::Loom::ResetForTests();
         Tolq::Engine::Platform::SetSystemLanguage("en-US");
-        Game::EXADSManager::SetLanguageSource(nullptr);
-        Game::EXADSManager::ResetIds();
-        Game::AdsUtils::SP()->ResetForTests();
     }
+    // The SDK's state goes with the engine reset (each holder's reset hook), while the test's
+    // bus and scheduler and the Java runtime are still there.
     void TearDown() override {
         Tolq::TQDirector::EscapeButtonMethod().Clear();
-        Game::AdsUtils::SP()->ResetForTests();
-        Game::EXADSManager::Init(nullptr);
-        Game::EXADSManager::ResetIds();
         Game::EXAnalysis::Init(nullptr);
-        Tolq::TQAdsManager::ResetForTests();
-        Tolq::TQPluginSDKMgr::ResetForTests();
-        Tolq::TQPluginSDKAndroid::ResetForTests();
-        Tolq::Loom::ResetForTests();
+        EngineTest::TearDown();
         Tolq::Engine::Java::SetRuntime(nullptr);
         Tolq::TQEventManager::SetSP(nullptr);
         Tolq::TQSchedule::SetSP(nullptr);
-        EngineTest::TearDown();
     }
 
     Tolq::TQSchedule schedule;

@@ -26,10 +26,6 @@ protected:
         Game::EXConfig::SetInstance(
             Game::EXConfig::FromJsonText(R"({"m_AudioRootPath": "Audio/"})", "test"));
     }
-    void TearDown() override {
-        Game::EXConfig::SetInstance(nullptr);
-        ResourceRootTest::TearDown();
-    }
 };
 
 TEST_F(AuthoringCheck, EachKindOfMistakeIsReportedWithFileObjectMachineAndState) {

@@ -3,6 +3,7 @@
 
 import json
 import os
+import re
 import sys
 import tempfile
 import unittest
@@ -83,6 +84,36 @@ class CheckDepsTest(unittest.TestCase):
                 files = dict(self.FILES)
                 files.update(change.pop("files", {}))
                 self.assertEqual(sorted(self.errors(files, **change)), sorted(expected))
+
+    def test_public_engine_headers_show_no_platform_library(self):
+        files = {
+            # A backend's own folders may use the library.
+            "engine/audio/sdl/SdlMixer.h": "#pragma once\n#include <SDL_mixer.h>\nMix_Chunk* c;\n",
+            "engine/audio/web/Al.h": "#pragma once\n#include <AL/al.h>\nALuint b;\n",
+            # Comments and strings may name one; the math and JSON libraries are part of the API.
+            "engine/audio/Clip.h": ('#pragma once\n#include <glm/glm.hpp>\n'
+                                    '// was a Mix_Chunk\nconst char* k = "SDL_Init";\n'
+                                    "class Clip { struct Data; Data* data_; };\n"),
+            "engine/ui/Font.h": "#pragma once\ntypedef struct _TTF_Font TTF_Font;\n",
+            "engine/audio/Music.h": "#pragma once\nstruct _Mix_Music;\nvoid Play(_Mix_Music* m);\n",
+            "engine/input/Input.h": '#pragma once\n#include "SDL.h"\nvoid Feed(const SDL_Event& e);\n',
+            "engine/render/Tex.h": "#pragma once\n#include <GLES3/gl3.h>\nGLuint id; void f() { glBindTexture(0, 0); }\n",
+        }
+        root, _, _ = self.make_tree(files, [])
+        # Each report: where, and the library name or header it shows.
+        found = sorted((re.match(r"(\S+): (?:names (\S+),|#include <(\S+)>)", e).group(1, 2, 3)
+                       for e in check_deps.check_seams(root)), key=str)
+        self.assertEqual(found, sorted([
+            ("engine/audio/Music.h:2", "_Mix_Music", None),
+            ("engine/audio/Music.h:3", "_Mix_Music", None),
+            ("engine/input/Input.h:2", None, "SDL.h"),
+            ("engine/input/Input.h:3", "SDL_Event", None),
+            ("engine/render/Tex.h:2", None, "GLES3/gl3.h"),
+            ("engine/render/Tex.h:3", "GLuint", None),
+            ("engine/render/Tex.h:3", "glBindTexture", None),
+            ("engine/ui/Font.h:2", "TTF_Font", None),
+            ("engine/ui/Font.h:2", "_TTF_Font", None),
+        ], key=str))
 
 
 if __name__ == "__main__":

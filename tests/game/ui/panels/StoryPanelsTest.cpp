@@ -133,7 +133,6 @@ TEST_F(StoryPanelsTest, EnergyColoursAndRefresh) {
 TEST_F(StoryPanelsTest, OnlyAWatchedVideoFillsEnergyAndRedrawsTheShownPanel) {
     auto ads = std::make_shared<ReadyAds>();
     EXADSManager::Init(ads);
-    AdsUtils::SP()->ResetForTests();
     SetEnergy(140);
     Show(WordGameUIConfig::EnergyPanel);
     auto* energy = Controller<EnergyPanelCtrl>(WordGameUIConfig::EnergyPanel)->View();
@@ -161,7 +160,6 @@ TEST_F(StoryPanelsTest, OnlyAWatchedVideoFillsEnergyAndRedrawsTheShownPanel) {
         EXPECT_EQ(energy->energyNum->text(), std::to_string(c.energy)) << c.what;
     }
     EXPECT_EQ(energy->energyNum->color(), EnergyPanelCtrl::EnergyColor(150));
-    AdsUtils::SP()->ResetForTests();
     EXADSManager::Init(nullptr);
 }
 

@@ -41,7 +41,6 @@ protected:
             Game::EXConfig::FromJsonText(R"({"m_AudioRootPath": "Audio/"})", "test"));
     }
     void TearDown() override {
-        Game::EXConfig::SetInstance(nullptr);
         AudioManagerTest::TearDown();
         FsmGlobals::Reload();
     }
