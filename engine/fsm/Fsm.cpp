@@ -10,13 +10,45 @@
 
 namespace Tolq::Engine {
 
+namespace {
+std::size_t place(std::size_t at, std::size_t align) {
+    return (at + align - 1) / align * align;
+}
+}  // namespace
+
 Fsm::Fsm(StateMachine* owner, std::shared_ptr<const FsmDefinition> def)
     : owner_(owner), def_(std::move(def)) {
     if (!def_ || !def_->Finalized())
         throw FsmError("Fsm: the definition is missing or not finalised");
-    vars_.CopyFrom(def_->Variables());
-    queue_.resize(4);
-    scratch_.reserve(32);
+    // One block for the whole machine, made now because the variables are there from the start:
+    // the states' slot lists, the variables, then per state its actions' flags followed by the
+    // actions themselves (made by Setup), so a frame of the active state reads one short run.
+    const std::size_t stateCount = def_->StateCount();
+    arenaAlign_ = std::max({alignof(std::max_align_t), alignof(StateSlots), alignof(Slot),
+                            FsmVariables::kStorageAlign});
+    const std::size_t varsAt = place(stateCount * sizeof(StateSlots), FsmVariables::kStorageAlign);
+    std::size_t total = varsAt + FsmVariables::StorageFor(def_->Variables());
+    varsAt_ = static_cast<std::uint32_t>(varsAt);
+    varBytes_ = static_cast<std::uint32_t>(total - varsAt);
+    for (std::size_t s = 0; s < stateCount; ++s) {
+        const auto& protos = def_->State(s).Actions();
+        total = place(total, alignof(Slot)) + protos.size() * sizeof(Slot);
+        for (const auto& proto : protos) {
+            const FsmActionInfo& info = *FsmActionRegistry::Of(*proto);
+            total = place(total, info.align) + info.size;
+            arenaAlign_ = std::max(arenaAlign_, info.align);
+        }
+    }
+    arena_ = static_cast<std::byte*>(::operator new(total, std::align_val_t(arenaAlign_)));
+    try {
+        vars_.CopyFrom(def_->Variables(), arena_ + varsAt_);
+        queue_.resize(4);
+        scratch_.reserve(32);
+    } catch (...) {
+        vars_.Clear();
+        ::operator delete(arena_, std::align_val_t(arenaAlign_));
+        throw;
+    }
 }
 
 // Actions are dropped without OnExit: a machine that goes with its object leaves no state.
@@ -24,7 +56,8 @@ Fsm::~Fsm() {
     // Run records and flags are trivial; only the actions need their destructors.
     for (std::uint32_t s = stateCount_; s-- > 0;)
         for (std::uint32_t k = states_[s].count; k-- > 0;) states_[s].slots[k].action->~FsmAction();
-    if (arena_) ::operator delete(arena_, std::align_val_t(arenaAlign_));
+    vars_.Clear();  // they live in the block
+    ::operator delete(arena_, std::align_val_t(arenaAlign_));
 }
 
 GameObject* Fsm::gameObject() const {
@@ -70,32 +103,17 @@ void Fsm::markFinished(const FsmAction& a) {
 void Fsm::Setup() {
     if (setUp_) return;
     setUp_ = true;
-    // One block for the whole machine: the states' slot lists, then per state its actions'
-    // flags followed by the actions themselves, so a frame of the active state reads one run.
+    // Into the block the constructor made (see there).
     const std::size_t stateCount = def_->StateCount();
-    const auto place = [](std::size_t at, std::size_t align) {
-        return (at + align - 1) / align * align;
-    };
-    arenaAlign_ = std::max({alignof(std::max_align_t), alignof(StateSlots), alignof(Slot)});
-    std::size_t total = stateCount * sizeof(StateSlots);
-    for (std::size_t s = 0; s < stateCount; ++s) {
-        const auto& protos = def_->State(s).Actions();
-        total = place(total, alignof(Slot)) + protos.size() * sizeof(Slot);
-        for (const auto& proto : protos) {
-            const FsmActionInfo& info = *FsmActionRegistry::Of(*proto);
-            total = place(total, info.align) + info.size;
-            arenaAlign_ = std::max(arenaAlign_, info.align);
-        }
-    }
-    arena_ = static_cast<std::byte*>(::operator new(total, std::align_val_t(arenaAlign_)));
     states_ = new (arena_) StateSlots[stateCount];
     stateCount_ = static_cast<std::uint32_t>(stateCount);
     FsmBinder binder{&vars_, nullptr};
     std::vector<const FsmParamInfo*> params;
-    std::size_t at = stateCount * sizeof(StateSlots);
+    std::size_t at = varsAt_ + varBytes_;
     for (std::size_t s = 0; s < stateCount; ++s) {
         const auto& protos = def_->State(s).Actions();
         at = place(at, alignof(Slot));
+        const std::size_t first = at;
         states_[s].slots = reinterpret_cast<Slot*>(arena_ + at);
         at += protos.size() * sizeof(Slot);
         for (std::size_t k = 0; k < protos.size(); ++k) {
@@ -112,6 +130,7 @@ void Fsm::Setup() {
             info.CollectParams(params);
             for (const FsmParamInfo* p : params) p->bind(a, binder);
         }
+        states_[s].bytes = static_cast<std::uint32_t>(at - first);
     }
     ++busy_;
     for (std::uint32_t s = 0; s < stateCount_; ++s)
@@ -179,6 +198,12 @@ void Fsm::Update() {
     // in the next one, so time measured from entry is the same whoever updated first.
     const std::int64_t frame = Time::frameCount();
     Slot* const slots = rs.slots;
+    // Every line of the state's run and the first of each variable, asked for at once: with many
+    // machines they are out of cache, and the walk would otherwise wait for them one by one.
+    const auto* run = reinterpret_cast<const char*>(slots);
+    for (std::uint32_t at = 0; at < rs.bytes; at += 64) __builtin_prefetch(run + at);
+    for (std::uint32_t at = 0; at < varBytes_; at += sizeof(FsmVariable))
+        __builtin_prefetch(arena_ + varsAt_ + at);
     ++busy_;
     for (std::uint32_t k = 0; k < rs.entered; ++k) {
         Slot& sl = slots[k];
@@ -272,6 +297,7 @@ void Fsm::enterState(int index) {
     RunState& rs = run_;
     rs.slots = states_[static_cast<std::size_t>(index)].slots;
     rs.count = states_[static_cast<std::size_t>(index)].count;
+    rs.bytes = states_[static_cast<std::size_t>(index)].bytes;
     rs.entered = 0;
     rs.unfinished = rs.count;
     rs.finishedRaised = false;

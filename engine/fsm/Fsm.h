@@ -82,6 +82,7 @@ private:
     struct StateSlots {
         Slot* slots = nullptr;  // just before the state's actions
         std::uint32_t count = 0;
+        std::uint32_t bytes = 0;  // the slots and the actions after them
     };
     // The active state's progress (only the active state has any).
     struct RunState : StateSlots {
@@ -116,11 +117,12 @@ private:
     int switchesThisFrame_ = 0;
     std::uint32_t stateCount_ = 0;
     StateSlots* states_ = nullptr;  // in arena_, as are the slots and the actions
+    std::byte* arena_ = nullptr;
+    std::uint32_t varsAt_ = 0, varBytes_ = 0;  // where in arena_ the variables are
 
     StateMachine* owner_;
     std::shared_ptr<const FsmDefinition> def_;
     FsmVariables vars_;
-    std::byte* arena_ = nullptr;
     std::size_t arenaAlign_ = 0;
     std::uint64_t enters_ = 0;
     std::vector<std::string> queue_;  // slots reused: a queued name rarely allocates

@@ -103,16 +103,17 @@ void FsmVariable::CopyValueFrom(const FsmVariable& o) {
 }
 
 FsmVariables::~FsmVariables() {
-    clear();
+    Clear();
 }
 
-void FsmVariables::clear() {
+void FsmVariables::Clear() {
     vars_.clear();
     added_.clear();
     for (std::size_t i = blockCount_; i-- > 0;) block_[i].~FsmVariable();
-    if (block_) ::operator delete(block_, std::align_val_t(alignof(FsmVariable)));
+    if (block_ && ownsBlock_) ::operator delete(block_, std::align_val_t(kStorageAlign));
     block_ = nullptr;
     blockCount_ = 0;
+    ownsBlock_ = false;
 }
 
 FsmVariable& FsmVariables::Add(std::string name, FsmVarType type) {
@@ -134,14 +135,15 @@ const FsmVariable* FsmVariables::Find(std::string_view name) const {
     return nullptr;
 }
 
-void FsmVariables::CopyFrom(const FsmVariables& other) {
+void FsmVariables::CopyFrom(const FsmVariables& other, void* storage) {
     if (&other == this) return;
-    clear();
+    Clear();
     const std::size_t n = other.vars_.size();
     if (n == 0) return;
     vars_.reserve(n);
+    ownsBlock_ = storage == nullptr;
     block_ = static_cast<FsmVariable*>(
-        ::operator new(n * sizeof(FsmVariable), std::align_val_t(alignof(FsmVariable))));
+        storage ? storage : ::operator new(StorageFor(other), std::align_val_t(kStorageAlign)));
     try {
         for (const FsmVariable* v : other.vars_) {
             if (Find(v->Name()))
@@ -152,7 +154,7 @@ void FsmVariables::CopyFrom(const FsmVariables& other) {
             vars_.push_back(made);
         }
     } catch (...) {
-        clear();
+        Clear();
         throw;
     }
 }

@@ -144,15 +144,22 @@ public:
     FsmVariable& At(std::size_t i) { return *vars_[i]; }
     const FsmVariable& At(std::size_t i) const { return *vars_[i]; }
     // Fresh copies of every variable of another set, values included, side by side in one block
-    // (a running machine's variables sit together instead of all over the heap).
-    void CopyFrom(const FsmVariables& other);
+    // (a running machine's variables sit together instead of all over the heap): `storage` when
+    // given (StorageFor(other) bytes aligned to kStorageAlign, kept alive until Clear()), else a
+    // block of its own.
+    void CopyFrom(const FsmVariables& other, void* storage = nullptr);
+    static std::size_t StorageFor(const FsmVariables& other) {
+        return other.vars_.size() * sizeof(FsmVariable);
+    }
+    static constexpr std::size_t kStorageAlign = alignof(FsmVariable);
+    // Drops every variable.
+    void Clear();
 
 private:
-    void clear();
-
     std::vector<FsmVariable*> vars_;
     FsmVariable* block_ = nullptr;  // CopyFrom's copies
     std::size_t blockCount_ = 0;
+    bool ownsBlock_ = false;
     std::vector<std::unique_ptr<FsmVariable>> added_;  // Add's
 };
 
