@@ -61,6 +61,10 @@ public:
 
     explicit operator bool() const { return thunk_ != nullptr; }
     const void* Receiver() const { return receiver_; }
+    // The bare (receiver, thunk) pair, for dispatch tables that keep it apart from the delegate;
+    // the delegate must outlive every call through it (it keeps any owned state alive).
+    void* RawReceiver() const { return receiver_; }
+    Thunk RawThunk() const { return thunk_; }
     void Reset() { *this = Delegate(); }
 
     friend bool operator==(const Delegate& a, const Delegate& b) {

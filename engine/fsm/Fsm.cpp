@@ -10,20 +10,54 @@
 
 namespace Tolq::Engine {
 
+namespace {
+std::size_t place(std::size_t at, std::size_t align) {
+    return (at + align - 1) / align * align;
+}
+}  // namespace
+
 Fsm::Fsm(StateMachine* owner, std::shared_ptr<const FsmDefinition> def)
     : owner_(owner), def_(std::move(def)) {
     if (!def_ || !def_->Finalized())
         throw FsmError("Fsm: the definition is missing or not finalised");
-    vars_.CopyFrom(def_->Variables());
-    queue_.resize(4);
-    scratch_.reserve(32);
+    // One block for the whole machine, made now because the variables are there from the start:
+    // the states' slot lists, the variables, then per state its actions' flags followed by the
+    // actions themselves (made by Setup), so a frame of the active state reads one short run.
+    const std::size_t stateCount = def_->StateCount();
+    arenaAlign_ = std::max({alignof(std::max_align_t), alignof(StateSlots), alignof(Slot),
+                            FsmVariables::kStorageAlign});
+    const std::size_t varsAt = place(stateCount * sizeof(StateSlots), FsmVariables::kStorageAlign);
+    std::size_t total = varsAt + FsmVariables::StorageFor(def_->Variables());
+    varsAt_ = static_cast<std::uint32_t>(varsAt);
+    varBytes_ = static_cast<std::uint32_t>(total - varsAt);
+    for (std::size_t s = 0; s < stateCount; ++s) {
+        const auto& protos = def_->State(s).Actions();
+        total = place(total, alignof(Slot)) + protos.size() * sizeof(Slot);
+        for (const auto& proto : protos) {
+            const FsmActionInfo& info = *FsmActionRegistry::Of(*proto);
+            total = place(total, info.align) + info.size;
+            arenaAlign_ = std::max(arenaAlign_, info.align);
+        }
+    }
+    arena_ = static_cast<std::byte*>(::operator new(total, std::align_val_t(arenaAlign_)));
+    try {
+        vars_.CopyFrom(def_->Variables(), arena_ + varsAt_);
+        queue_.resize(4);
+        scratch_.reserve(32);
+    } catch (...) {
+        vars_.Clear();
+        ::operator delete(arena_, std::align_val_t(arenaAlign_));
+        throw;
+    }
 }
 
 // Actions are dropped without OnExit: a machine that goes with its object leaves no state.
 Fsm::~Fsm() {
     // Run records and flags are trivial; only the actions need their destructors.
-    for (std::uint32_t i = slotCount_; i-- > 0;) slots_[i].action->~FsmAction();
-    if (arena_) ::operator delete(arena_, std::align_val_t(arenaAlign_));
+    for (std::uint32_t s = stateCount_; s-- > 0;)
+        for (std::uint32_t k = states_[s].count; k-- > 0;) states_[s].slots[k].action->~FsmAction();
+    vars_.Clear();  // they live in the block
+    ::operator delete(arena_, std::align_val_t(arenaAlign_));
 }
 
 GameObject* Fsm::gameObject() const {
@@ -55,60 +89,55 @@ void Fsm::guard(FsmAction& a, const char* hook, F&& f) {
         Log::Error(Cat(Describe(), ", state '", def_->State(a.state_).Name(), "', action ",
                        a.index_ + 1, " '", info ? info->name : std::string("?"), "': ", hook, ": ",
                        e.what()));
-        slots_[a.slot_].finished = true;
+        markFinished(a);
     }
+}
+
+void Fsm::markFinished(const FsmAction& a) {
+    Slot& sl = slotOf(a);
+    if (sl.finished) return;
+    sl.finished = true;
+    if (static_cast<int>(a.state_) == active_) --run_.unfinished;
 }
 
 void Fsm::Setup() {
     if (setUp_) return;
     setUp_ = true;
-    // One block for the whole machine: its states' run records, then the actions' flags, then
-    // the actions themselves, in state order.
+    // Into the block the constructor made (see there).
     const std::size_t stateCount = def_->StateCount();
-    std::size_t count = 0;
-    for (std::size_t s = 0; s < stateCount; ++s) count += def_->State(s).Actions().size();
-    const auto place = [](std::size_t at, std::size_t align) {
-        return (at + align - 1) / align * align;
-    };
-    arenaAlign_ = std::max({alignof(std::max_align_t), alignof(RunState), alignof(Slot)});
-    const std::size_t slotsAt = place(stateCount * sizeof(RunState), alignof(Slot));
-    std::size_t total = slotsAt + count * sizeof(Slot);
-    for (std::size_t s = 0; s < stateCount; ++s)
-        for (const auto& proto : def_->State(s).Actions()) {
-            const FsmActionInfo& info = *FsmActionRegistry::Of(*proto);
-            total = place(total, info.align) + info.size;
-            arenaAlign_ = std::max(arenaAlign_, info.align);
-        }
-    arena_ = static_cast<std::byte*>(::operator new(total, std::align_val_t(arenaAlign_)));
-    states_ = new (arena_) RunState[stateCount];
-    slots_ = reinterpret_cast<Slot*>(arena_ + slotsAt);
+    states_ = new (arena_) StateSlots[stateCount];
+    stateCount_ = static_cast<std::uint32_t>(stateCount);
     FsmBinder binder{&vars_, nullptr};
     std::vector<const FsmParamInfo*> params;
-    std::size_t at = slotsAt + count * sizeof(Slot);
+    std::size_t at = varsAt_ + varBytes_;
     for (std::size_t s = 0; s < stateCount; ++s) {
         const auto& protos = def_->State(s).Actions();
-        states_[s].first = slotCount_;
-        states_[s].count = static_cast<std::uint32_t>(protos.size());
+        at = place(at, alignof(Slot));
+        const std::size_t first = at;
+        states_[s].slots = reinterpret_cast<Slot*>(arena_ + at);
+        at += protos.size() * sizeof(Slot);
         for (std::size_t k = 0; k < protos.size(); ++k) {
             const FsmActionInfo& info = *FsmActionRegistry::Of(*protos[k]);
             at = place(at, info.align);
             FsmAction* a = info.cloneInto(arena_ + at, *protos[k]);
             at += info.size;
-            new (&slots_[slotCount_]) Slot{a};
+            new (&states_[s].slots[k]) Slot{info.update, a};
+            ++states_[s].count;  // counts only what the destructor has to undo
             a->fsm_ = this;
             a->state_ = static_cast<std::uint32_t>(s);
             a->index_ = static_cast<std::uint32_t>(k);
-            a->slot_ = slotCount_++;
             params.clear();
             info.CollectParams(params);
             for (const FsmParamInfo* p : params) p->bind(a, binder);
         }
+        states_[s].bytes = static_cast<std::uint32_t>(at - first);
     }
     ++busy_;
-    for (std::uint32_t i = 0; i < slotCount_; ++i) {
-        FsmAction& a = *slots_[i].action;
-        guard(a, "OnSetup", [&] { a.OnSetup(); });
-    }
+    for (std::uint32_t s = 0; s < stateCount_; ++s)
+        for (std::uint32_t k = 0; k < states_[s].count; ++k) {
+            FsmAction& a = *states_[s].slots[k].action;
+            guard(a, "OnSetup", [&] { a.OnSetup(); });
+        }
     --busy_;
 }
 
@@ -164,27 +193,34 @@ bool Fsm::Event(std::string_view name) {
 void Fsm::Update() {
     if (pending_ >= 0 || queueSize_ > 0) pump();  // what a cut-short loop left for this frame
     if (active_ < 0) return;
-    RunState& rs = states_[static_cast<std::size_t>(active_)];
+    RunState& rs = run_;
     // A state entered in this frame (by an event, or another machine's update) starts updating
     // in the next one, so time measured from entry is the same whoever updated first.
     const std::int64_t frame = Time::frameCount();
-    Slot* const slots = slots_ + rs.first;
+    Slot* const slots = rs.slots;
+    // Every line of the state's run and the first of each variable, asked for at once: with many
+    // machines they are out of cache, and the walk would otherwise wait for them one by one.
+    const auto* run = reinterpret_cast<const char*>(slots);
+    for (std::uint32_t at = 0; at < rs.bytes; at += 64) __builtin_prefetch(run + at);
+    for (std::uint32_t at = 0; at < varBytes_; at += sizeof(FsmVariable))
+        __builtin_prefetch(arena_ + varsAt_ + at);
     ++busy_;
     for (std::uint32_t k = 0; k < rs.entered; ++k) {
         Slot& sl = slots[k];
-        if (sl.finished || sl.enterFrame == frame) continue;
-        guard(*sl.action, "OnUpdate", [&] { sl.action->OnUpdate(); });
+        if (!sl.update || sl.finished || sl.enterFrame == frame) continue;
+        guard(*sl.action, "OnUpdate", [&] { sl.update(*sl.action); });
         if (switchRequested()) break;
     }
     --busy_;
-    if (!switchRequested()) checkFinished();
+    // checkFinished's own test, first: most frames of most states end here.
+    if (!switchRequested() && !rs.finishedRaised && rs.unfinished == 0 && rs.entered == rs.count)
+        checkFinished();
     if (switchRequested() || queueSize_ > 0) pump();
 }
 
 void Fsm::ActionFinished(FsmAction& action) {
-    Slot& sl = slots_[action.slot_];
-    if (sl.finished) return;
-    sl.finished = true;
+    if (slotOf(action).finished) return;
+    markFinished(action);
     // Finishing inside a hook is picked up when the hook returns; from outside (a callback),
     // the state may be done now.
     if (busy_ > 0 || exiting_ || active_ != static_cast<int>(action.state_) || switchRequested())
@@ -232,7 +268,7 @@ void Fsm::pump() {
             continue;
         }
         // FINISHED of a state entered while events waited comes once they are handled.
-        if (active_ >= 0 && !states_[static_cast<std::size_t>(active_)].finishedRaised) {
+        if (active_ >= 0 && !run_.finishedRaised) {
             checkFinished();
             if (switchRequested()) continue;
         }
@@ -242,11 +278,11 @@ void Fsm::pump() {
 
 void Fsm::exitState() {
     if (active_ < 0) return;
-    RunState& rs = states_[static_cast<std::size_t>(active_)];
+    RunState& rs = run_;
     exiting_ = true;
     ++busy_;
     for (std::uint32_t k = 0; k < rs.entered; ++k) {
-        FsmAction& a = *slots_[rs.first + k].action;
+        FsmAction& a = *rs.slots[k].action;
         guard(a, "OnExit", [&] { a.OnExit(); });
     }
     --busy_;
@@ -258,18 +294,22 @@ void Fsm::exitState() {
 void Fsm::enterState(int index) {
     active_ = index;
     ++enters_;
-    RunState& rs = states_[static_cast<std::size_t>(index)];
+    RunState& rs = run_;
+    rs.slots = states_[static_cast<std::size_t>(index)].slots;
+    rs.count = states_[static_cast<std::size_t>(index)].count;
+    rs.bytes = states_[static_cast<std::size_t>(index)].bytes;
     rs.entered = 0;
+    rs.unfinished = rs.count;
     rs.finishedRaised = false;
     const std::int64_t frame = Time::frameCount();
     for (std::uint32_t k = 0; k < rs.count; ++k) {
-        Slot& sl = slots_[rs.first + k];
+        Slot& sl = rs.slots[k];
         sl.finished = false;
         sl.enterFrame = frame;
     }
     ++busy_;
     for (std::uint32_t k = 0; k < rs.count; ++k) {
-        FsmAction& a = *slots_[rs.first + k].action;
+        FsmAction& a = *rs.slots[k].action;
         ++rs.entered;
         guard(a, "OnEnter", [&] { a.OnEnter(); });
         if (switchRequested()) break;
@@ -280,21 +320,19 @@ void Fsm::enterState(int index) {
 
 void Fsm::checkFinished() {
     if (active_ < 0 || queueSize_ > 0) return;
-    RunState& rs = states_[static_cast<std::size_t>(active_)];
-    if (rs.finishedRaised || rs.entered < rs.count) return;
-    for (std::uint32_t k = 0; k < rs.count; ++k)
-        if (!slots_[rs.first + k].finished) return;
+    RunState& rs = run_;
+    if (rs.finishedRaised || rs.entered < rs.count || rs.unfinished > 0) return;
     rs.finishedRaised = true;
     deliver(FsmDefinition::kFinished);
 }
 
 void Fsm::deliver(std::string_view name) {
     if (active_ < 0) return;
-    RunState& rs = states_[static_cast<std::size_t>(active_)];
+    RunState& rs = run_;
     bool eaten = false;
     ++busy_;
     for (std::uint32_t k = 0; k < rs.entered && !eaten; ++k) {
-        FsmAction& a = *slots_[rs.first + k].action;
+        FsmAction& a = *rs.slots[k].action;
         guard(a, "OnEvent", [&] { eaten = a.OnEvent(name); });
         if (switchRequested()) break;
     }

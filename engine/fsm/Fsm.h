@@ -66,23 +66,32 @@ public:
 
     // Called by FsmAction::Finish.
     void ActionFinished(FsmAction& action);
-    bool SlotFinished(std::uint32_t slot) const { return slots_[slot].finished; }
+    bool SlotFinished(const FsmAction& action) const { return slotOf(action).finished; }
     // Sends an event from this machine to a target.
     void SendEventTo(const FsmEventTarget& to, std::string_view name);
 
 private:
-    // The per-frame walk reads only these, in one array for the whole machine; the actions
-    // themselves share one block, so a machine's frame touches a few adjacent lines.
+    // The per-frame walk reads only these, one array per state placed just before the state's
+    // actions in the machine's one block, so a frame reads a short run of adjacent lines.
     struct Slot {
+        void (*update)(FsmAction&) = nullptr;  // nullptr: the action has no OnUpdate
         FsmAction* action = nullptr;
         std::int64_t enterFrame = -1;
         bool finished = false;
     };
-    struct RunState {
-        std::uint32_t first = 0, count = 0;  // its slots
-        std::uint32_t entered = 0;           // actions whose OnEnter ran
+    struct StateSlots {
+        Slot* slots = nullptr;  // just before the state's actions
+        std::uint32_t count = 0;
+        std::uint32_t bytes = 0;  // the slots and the actions after them
+    };
+    // The active state's progress (only the active state has any).
+    struct RunState : StateSlots {
+        std::uint32_t entered = 0;     // actions whose OnEnter ran
+        std::uint32_t unfinished = 0;  // slots without their finished flag
         bool finishedRaised = false;
     };
+    void markFinished(const FsmAction& action);
+    Slot& slotOf(const FsmAction& a) const { return states_[a.state_].slots[a.index_]; }
     bool switchRequested() const { return pending_ >= 0 || stopRequested_; }
     void pump();
     void enterState(int index);
@@ -94,9 +103,8 @@ private:
     template <class F>
     void guard(FsmAction& a, const char* hook, F&& f);
 
-    // What every frame reads first, together.
-    RunState* states_ = nullptr;  // in arena_, as are slots_ and the actions
-    Slot* slots_ = nullptr;
+    // What every frame reads first, together, in the component itself.
+    RunState run_;
     int active_ = -1;
     int pending_ = -1;
     bool stopRequested_ = false;
@@ -107,12 +115,14 @@ private:
     std::size_t queueHead_ = 0, queueSize_ = 0;
     std::int64_t budgetFrame_ = -1;
     int switchesThisFrame_ = 0;
-    std::uint32_t slotCount_ = 0;
+    std::uint32_t stateCount_ = 0;
+    StateSlots* states_ = nullptr;  // in arena_, as are the slots and the actions
+    std::byte* arena_ = nullptr;
+    std::uint32_t varsAt_ = 0, varBytes_ = 0;  // where in arena_ the variables are
 
     StateMachine* owner_;
     std::shared_ptr<const FsmDefinition> def_;
     FsmVariables vars_;
-    std::byte* arena_ = nullptr;
     std::size_t arenaAlign_ = 0;
     std::uint64_t enters_ = 0;
     std::vector<std::string> queue_;  // slots reused: a queued name rarely allocates

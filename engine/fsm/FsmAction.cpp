@@ -14,7 +14,7 @@ void FsmAction::Finish() {
 }
 
 bool FsmAction::Finished() const {
-    return fsm_ && fsm_->SlotFinished(slot_);
+    return fsm_ && fsm_->SlotFinished(*this);
 }
 
 StateMachine* FsmAction::Owner() const {

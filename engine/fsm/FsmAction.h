@@ -69,7 +69,6 @@ private:
     Fsm* fsm_ = nullptr;
     std::uint32_t state_ = 0;
     std::uint32_t index_ = 0;
-    std::uint32_t slot_ = 0;  // its run flags in the machine
 };
 
 struct FsmParamInfo {
@@ -87,6 +86,9 @@ struct FsmActionInfo {
     std::function<std::unique_ptr<FsmAction>(const FsmAction&)> clone;
     // A copy made in place, so a machine keeps all its actions in one block.
     FsmAction* (*cloneInto)(void* where, const FsmAction& from) = nullptr;
+    // The type's own OnUpdate called without the virtual hop, or nullptr when the type keeps the
+    // empty one (the frame then skips its actions without touching them).
+    void (*update)(FsmAction& action) = nullptr;
     std::size_t size = 0, align = 0;
     std::vector<FsmParamInfo> params;
 
@@ -151,6 +153,9 @@ void RegisterFsmAction(const char* name, void (*describe)(FsmActionBuilder<T>&))
         };
         info.size = sizeof(T);
         info.align = alignof(T);
+        // &T::OnUpdate names FsmAction's member unless T or a base between overrides it.
+        if constexpr (!std::is_same_v<decltype(&T::OnUpdate), void (FsmAction::*)()>)
+            info.update = [](FsmAction& a) { static_cast<T&>(a).T::OnUpdate(); };
     }
     FsmActionBuilder<T> b(info);
     if (describe) describe(b);

@@ -14,31 +14,39 @@ namespace Tolq::Engine {
 
 class Fsm;
 
+// The one stored copy of a variable name, for the whole run (parameters keep a pointer to it, so
+// every copy of an action stays small).
+const std::string* InternFsmName(std::string_view name);
+
 class FsmParam {
 public:
     bool IsNone() const { return none_; }
-    bool UsesVariable() const { return !varName_.empty(); }
-    const std::string& VariableName() const { return varName_; }
+    bool UsesVariable() const { return varName_ != nullptr; }
+    const std::string& VariableName() const { return varName_ ? *varName_ : kNoName; }
     // The bound variable (once the machine is initialised), or nullptr.
     FsmVariable* Variable() const { return var_; }
 
     // Loaders and binding.
-    void SetVariableName(std::string name) {
-        varName_ = std::move(name);
+    void SetVariableName(std::string_view name) {
+        varName_ = name.empty() ? nullptr : InternFsmName(name);
         var_ = nullptr;
         none_ = false;
     }
     void SetNone() {
-        varName_.clear();
+        varName_ = nullptr;
         var_ = nullptr;
         none_ = true;
     }
     void BindVariable(FsmVariable* v) { var_ = v; }
 
 protected:
-    std::string varName_;
+    // What a frame reads first; the name is only for binding and saving.
     FsmVariable* var_ = nullptr;
+    const std::string* varName_ = nullptr;
     bool none_ = false;
+
+private:
+    static inline const std::string kNoName;
 };
 
 // Int, float, bool, string and vector parameters.
@@ -50,9 +58,9 @@ public:
 
     FsmValue() = default;
     FsmValue(T v) : value_(std::move(v)) {}  // NOLINT: a constant converts implicitly
-    static FsmValue Var(std::string name) {
+    static FsmValue Var(std::string_view name) {
         FsmValue p;
-        p.SetVariableName(std::move(name));
+        p.SetVariableName(name);
         return p;
     }
     static FsmValue None() {
@@ -90,9 +98,9 @@ public:
     static constexpr FsmVarType kType = FsmVarType::Object;
     FsmObject() = default;
     FsmObject(Variant v) : value_(std::move(v)) {}  // NOLINT
-    static FsmObject Var(std::string name) {
+    static FsmObject Var(std::string_view name) {
         FsmObject p;
-        p.SetVariableName(std::move(name));
+        p.SetVariableName(name);
         return p;
     }
     const Variant& Value() const { return var_ ? var_->ObjectValue() : value_; }
@@ -143,9 +151,9 @@ public:
     static constexpr FsmVarType kType = FsmVarType::GameObject;
     FsmGameObject() = default;
     FsmGameObject(GameObject* go);  // NOLINT
-    static FsmGameObject Var(std::string name) {
+    static FsmGameObject Var(std::string_view name) {
         FsmGameObject p;
-        p.SetVariableName(std::move(name));
+        p.SetVariableName(name);
         return p;
     }
     GameObject* Value() const { return var_ ? var_->GameObjectValue() : value_.Get(); }
@@ -207,9 +215,9 @@ class FsmAny : public FsmParam {
 public:
     FsmAny() = default;
     FsmAny(Variant v) : value_(std::move(v)) {}  // NOLINT
-    static FsmAny Var(std::string name) {
+    static FsmAny Var(std::string_view name) {
         FsmAny p;
-        p.SetVariableName(std::move(name));
+        p.SetVariableName(name);
         return p;
     }
     Variant Value() const { return var_ ? var_->Boxed() : value_; }

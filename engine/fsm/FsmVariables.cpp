@@ -1,5 +1,9 @@
 #include "engine/fsm/FsmVariables.h"
 
+#include <mutex>
+#include <new>
+#include <unordered_set>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -21,6 +25,24 @@ std::optional<FsmVarType> ParseFsmVarType(std::string_view name) {
     for (int i = 0; i < 7; ++i)
         if (name == kTypeNames[i]) return static_cast<FsmVarType>(i);
     return std::nullopt;
+}
+
+const std::string* InternFsmName(std::string_view name) {
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    struct Pool {
+        std::mutex lock;
+        std::unordered_set<std::string, Hash, std::equal_to<>> names;
+    };
+    static Pool* pool = new Pool;  // outlives every static action
+    std::lock_guard<std::mutex> guard(pool->lock);
+    auto it = pool->names.find(name);
+    if (it == pool->names.end()) it = pool->names.emplace(name).first;
+    return &*it;
 }
 
 void FsmVariable::mismatch(FsmVarType want) const {
@@ -80,28 +102,61 @@ void FsmVariable::CopyValueFrom(const FsmVariable& o) {
     resPath_ = o.resPath_;
 }
 
+FsmVariables::~FsmVariables() {
+    Clear();
+}
+
+void FsmVariables::Clear() {
+    vars_.clear();
+    added_.clear();
+    for (std::size_t i = blockCount_; i-- > 0;) block_[i].~FsmVariable();
+    if (block_ && ownsBlock_) ::operator delete(block_, std::align_val_t(kStorageAlign));
+    block_ = nullptr;
+    blockCount_ = 0;
+    ownsBlock_ = false;
+}
+
 FsmVariable& FsmVariables::Add(std::string name, FsmVarType type) {
     if (Find(name)) throw FsmError(Cat("state-machine variable '", name, "' is defined twice"));
-    vars_.push_back(std::make_unique<FsmVariable>(std::move(name), type));
+    added_.push_back(std::make_unique<FsmVariable>(std::move(name), type));
+    vars_.push_back(added_.back().get());
     return *vars_.back();
 }
 
 FsmVariable* FsmVariables::Find(std::string_view name) {
-    for (auto& v : vars_)
-        if (v->Name() == name) return v.get();
+    for (FsmVariable* v : vars_)
+        if (v->Name() == name) return v;
     return nullptr;
 }
 
 const FsmVariable* FsmVariables::Find(std::string_view name) const {
-    for (auto& v : vars_)
-        if (v->Name() == name) return v.get();
+    for (const FsmVariable* v : vars_)
+        if (v->Name() == name) return v;
     return nullptr;
 }
 
-void FsmVariables::CopyFrom(const FsmVariables& other) {
-    vars_.clear();
-    vars_.reserve(other.vars_.size());
-    for (auto& v : other.vars_) Add(v->Name(), v->Type()).CopyValueFrom(*v);
+void FsmVariables::CopyFrom(const FsmVariables& other, void* storage) {
+    if (&other == this) return;
+    Clear();
+    const std::size_t n = other.vars_.size();
+    if (n == 0) return;
+    vars_.reserve(n);
+    ownsBlock_ = storage == nullptr;
+    block_ = static_cast<FsmVariable*>(
+        storage ? storage : ::operator new(StorageFor(other), std::align_val_t(kStorageAlign)));
+    try {
+        for (const FsmVariable* v : other.vars_) {
+            if (Find(v->Name()))
+                throw FsmError(Cat("state-machine variable '", v->Name(), "' is defined twice"));
+            FsmVariable* made = new (&block_[blockCount_]) FsmVariable(v->Name(), v->Type());
+            ++blockCount_;
+            made->CopyValueFrom(*v);
+            vars_.push_back(made);
+        }
+    } catch (...) {
+        Clear();
+        throw;
+    }
 }
 
 namespace {

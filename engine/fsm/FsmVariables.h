@@ -31,7 +31,7 @@ std::optional<FsmVarType> ParseFsmVarType(std::string_view name);
 
 class FsmVariable {
 public:
-    FsmVariable(std::string name, FsmVarType type) : name_(std::move(name)), type_(type) {}
+    FsmVariable(std::string name, FsmVarType type) : type_(type), name_(std::move(name)) {}
 
     const std::string& Name() const { return name_; }
     FsmVarType Type() const { return type_; }
@@ -75,15 +75,16 @@ private:
     }
     [[noreturn]] void mismatch(FsmVarType want) const;
 
-    std::string name_;
+    // The kind and the plain values first: what actions read every frame shares one line.
     FsmVarType type_;
+    bool b_ = false;
     std::int32_t i_ = 0;
     float f_ = 0;
-    bool b_ = false;
-    std::string s_;
     Vector3 v_{0, 0, 0};
-    Variant o_;
     ObjectRef<GameObject> go_;
+    std::string name_;
+    std::string s_;
+    Variant o_;
     std::string resType_, resPath_;
 };
 
@@ -131,6 +132,7 @@ inline void FsmVariable::Set<Vector3>(const Vector3& v) {
 class FsmVariables {
 public:
     FsmVariables() = default;
+    ~FsmVariables();
     FsmVariables(const FsmVariables&) = delete;
     FsmVariables& operator=(const FsmVariables&) = delete;
 
@@ -141,11 +143,24 @@ public:
     std::size_t Count() const { return vars_.size(); }
     FsmVariable& At(std::size_t i) { return *vars_[i]; }
     const FsmVariable& At(std::size_t i) const { return *vars_[i]; }
-    // Fresh copies of every variable of another set, values included.
-    void CopyFrom(const FsmVariables& other);
+    // Fresh copies of every variable of another set, values included, side by side in one block
+    // (a running machine's variables sit together instead of all over the heap): `storage` when
+    // given (StorageFor(other) bytes aligned to kStorageAlign, kept alive until Clear()), else a
+    // block of its own.
+    void CopyFrom(const FsmVariables& other, void* storage = nullptr);
+    static std::size_t StorageFor(const FsmVariables& other) {
+        return other.vars_.size() * sizeof(FsmVariable);
+    }
+    static constexpr std::size_t kStorageAlign = alignof(FsmVariable);
+    // Drops every variable.
+    void Clear();
 
 private:
-    std::vector<std::unique_ptr<FsmVariable>> vars_;
+    std::vector<FsmVariable*> vars_;
+    FsmVariable* block_ = nullptr;  // CopyFrom's copies
+    std::size_t blockCount_ = 0;
+    bool ownsBlock_ = false;
+    std::vector<std::unique_ptr<FsmVariable>> added_;  // Add's
 };
 
 // The project's global variables ("Fsm/globals"), shared by every machine for the whole run.

@@ -10,6 +10,8 @@
 
 namespace Tolq::Engine {
 
+class Transform;
+
 // The random source of the random actions; tests seed it.
 namespace FsmRandom {
 std::mt19937& Source();
@@ -170,6 +172,9 @@ public:
 
 private:
     void apply();
+    // The own object's transform, once looked up: a machine never changes objects, nor an
+    // object its transform.
+    Transform* ownTransform_ = nullptr;
 };
 
 // "CallMethod": calls a method by its registered name on every component of the target that

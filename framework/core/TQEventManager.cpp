@@ -59,6 +59,7 @@ void TQEventManager::AddEvent(std::string_view tag, const TQEventHandler& handle
         // The first subscription wins; a marked one comes back to life with its old callback.
         if (entry->m_isDirty) {
             entry->m_isDirty = false;
+            entry->m_list->calls[entry->m_tagIndex].thunk = entry->m_func.RawThunk();
             auto it = std::find(m_removeList.begin(), m_removeList.end(), entry);
             if (it != m_removeList.end()) m_removeList.erase(it);
         }
@@ -71,11 +72,14 @@ TQEventEntry* TQEventManager::_addListenerMap(std::string_view tag, const TQEven
                                               const void* target) {
     auto it = m_tagMaps.find(tag);
     if (it == m_tagMaps.end()) {
-        it = m_tagMaps.emplace(std::string(tag), List{}).first;
-        const std::uint32_t id = TQEventTag::Intern(tag);
+        it = m_tagMaps.emplace(std::string(tag), TagList{}).first;
+        const std::string* text = nullptr;
+        const std::uint32_t id = TQEventTag::Intern(tag, &text);
+        it->second.text = *text;
         if (id >= m_listsById.size()) m_listsById.resize(id + 1, nullptr);
         m_listsById[id] = &it->second;
     }
+    TagList& list = it->second;
 
     TQEventEntry* entry;
     if (!m_free.empty()) {
@@ -93,14 +97,17 @@ TQEventEntry* TQEventManager::_addListenerMap(std::string_view tag, const TQEven
         Detail::ReserveFor(m_free, m_storage.size());
         Detail::ReserveFor(m_removeList, m_storage.size());
     }
-    entry->m_tagIndex = it->second.size();
-    it->second.push_back(entry);
+    entry->m_tagIndex = list.entries.size();
+    entry->m_list = &list;
+    list.entries.push_back(entry);
+    list.calls.push_back({handler.RawReceiver(), handler.RawThunk()});
     return entry;
 }
 
 void TQEventManager::mark(TQEventEntry* entry) {
     if (entry->m_isDirty) return;
     entry->m_isDirty = true;
+    entry->m_list->calls[entry->m_tagIndex].thunk = nullptr;
     m_removeList.push_back(entry);
     m_isRemoveDirty = true;
 }
@@ -124,27 +131,6 @@ void TQEventManager::ExecuteEvent(std::string_view tag, Args args) {
     _publish(it->second, args);
 }
 
-void TQEventManager::ExecuteEvent(const TQEventTag& tag, Args args) {
-    const std::uint32_t id = tag.id();
-    if (id >= m_listsById.size() || !m_listsById[id]) return;
-    _publish(*m_listsById[id], args);
-}
-
-void TQEventManager::_publish(const List& list, Args args) {
-    // Map nodes never move, so the list stays valid while listeners subscribe to new tags.
-    ++m_publishing;
-    struct Done {
-        int& depth;
-        ~Done() { --depth; }
-    } done{m_publishing};
-    // Newest first. Subscriptions made during the walk are appended beyond the start index and
-    // wait for the next publication; nothing leaves the list until the clean-up.
-    for (std::size_t i = list.size(); i-- > 0;) {
-        const TQEventEntry* entry = list[i];
-        if (!entry->m_isDirty) entry->Execute(args);
-    }
-}
-
 void TQEventManager::_arrRemoveItem(List& list, TQEventEntry* item) {
     auto it = std::find(list.begin(), list.end(), item);
     if (it == list.end()) return;
@@ -154,16 +140,19 @@ void TQEventManager::_arrRemoveItem(List& list, TQEventEntry* item) {
 }
 
 // The same swap-with-last as _arrRemoveItem, with the position known instead of searched for.
-void TQEventManager::_removeFromTagList(List& list, TQEventEntry* item) {
+void TQEventManager::_removeFromTagList(TagList& list, TQEventEntry* item) {
+    List& entries = list.entries;
     std::size_t i = item->m_tagIndex;
-    if (i >= list.size() || list[i] != item) {
-        auto it = std::find(list.begin(), list.end(), item);
-        if (it == list.end()) return;
-        i = static_cast<std::size_t>(it - list.begin());
+    if (i >= entries.size() || entries[i] != item) {
+        auto it = std::find(entries.begin(), entries.end(), item);
+        if (it == entries.end()) return;
+        i = static_cast<std::size_t>(it - entries.begin());
     }
-    list[i] = list.back();
-    list[i]->m_tagIndex = i;
-    list.pop_back();
+    entries[i] = entries.back();
+    entries[i]->m_tagIndex = i;
+    entries.pop_back();
+    list.calls[i] = list.calls.back();
+    list.calls.pop_back();
 }
 
 void TQEventManager::Update() {
@@ -172,11 +161,10 @@ void TQEventManager::Update() {
     if (!m_isRemoveDirty || m_publishing > 0) return;
     for (std::size_t i = m_removeList.size(); i-- > 0;) {
         TQEventEntry* entry = m_removeList[i];
-        auto tagIt = m_tagMaps.find(std::string_view(entry->m_tag));
         List* owned = m_targetMaps.Find(entry->m_target);
-        if (tagIt == m_tagMaps.end() || !owned) continue;
+        if (!owned) continue;
         _arrRemoveItem(*owned, entry);
-        _removeFromTagList(tagIt->second, entry);
+        _removeFromTagList(*entry->m_list, entry);
         if (owned->empty()) m_targetMaps.Drop(entry->m_target);
         entry->m_isDirty = false;
         entry->m_func.Reset();
@@ -189,7 +177,7 @@ void TQEventManager::Update() {
 
 std::size_t TQEventManager::ListenerCount(std::string_view tag) const {
     auto it = m_tagMaps.find(tag);
-    return it == m_tagMaps.end() ? 0 : it->second.size();
+    return it == m_tagMaps.end() ? 0 : it->second.calls.size();
 }
 
 bool TQEventManager::HasEvent(std::string_view tag, const void* target) const {

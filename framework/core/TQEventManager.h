@@ -38,6 +38,22 @@ private:
     std::uint32_t m_id;
 };
 
+class TQEventEntry;
+
+namespace Detail {
+// A tag's subscriptions in dispatch order. A publication reads only `calls`: the bare call of
+// each entry, with a null thunk while the entry is marked, so it walks one small array.
+struct EventTagList {
+    struct Call {
+        void* receiver;
+        TQEventHandler::Thunk thunk;
+    };
+    std::vector<Call> calls;
+    std::vector<TQEventEntry*> entries;  // same positions as calls
+    std::string_view text;               // the interned text, handed to listeners
+};
+}  // namespace Detail
+
 class TQEventEntry {
 public:
     TQEventEntry(std::string_view tag, const void* target, const TQEventHandler& func)
@@ -60,6 +76,7 @@ private:
     TQEventHandler m_func;
     bool m_isDirty = false;
     std::size_t m_tagIndex = 0;  // position in its tag's list, so removal needs no search
+    Detail::EventTagList* m_list = nullptr;
 };
 
 class TQEventManager {
@@ -80,7 +97,11 @@ public:
 
     // Publishes now; returns when every listener has run.
     void ExecuteEvent(std::string_view tag, Args args = {});
-    void ExecuteEvent(const TQEventTag& tag, Args args = {});
+    void ExecuteEvent(const TQEventTag& tag, Args args = {}) {
+        const std::uint32_t id = tag.id();
+        if (id < m_listsById.size())
+            if (TagList* list = m_listsById[id]) _publish(*list, args);
+    }
     // ExecuteEvent("TQUIShow", {Variant(3), Variant(true)}): the arguments live on the caller's
     // stack for the duration of the call.
     void ExecuteEvent(std::string_view tag, std::initializer_list<Variant> args) {
@@ -97,6 +118,7 @@ public:
 
 private:
     using List = std::vector<TQEventEntry*>;
+    using TagList = Detail::EventTagList;
     struct TagHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const {
@@ -104,18 +126,32 @@ private:
         }
     };
 
-    void _publish(const std::vector<TQEventEntry*>& list, Args args);
+    void _publish(const TagList& list, Args args) {
+        // Map nodes never move, so the list stays valid while listeners subscribe to new tags.
+        // Newest first. Subscriptions made during the walk are appended beyond the start index
+        // and wait for the next publication; nothing leaves the list until the clean-up.
+        ++m_publishing;
+        struct Done {
+            int& depth;
+            ~Done() { --depth; }
+        } done{m_publishing};
+        const std::string_view text = list.text;
+        for (std::size_t i = list.calls.size(); i-- > 0;) {
+            const TagList::Call call = list.calls[i];
+            if (call.thunk) call.thunk(call.receiver, text, args);
+        }
+    }
     TQEventEntry* _addListenerMap(std::string_view tag, const TQEventHandler& handler,
                                   const void* target);
     static TQEventEntry* _findTagToEntry(const List& list, std::string_view tag);
     static void _arrRemoveItem(List& list, TQEventEntry* item);
-    static void _removeFromTagList(List& list, TQEventEntry* item);
+    static void _removeFromTagList(TagList& list, TQEventEntry* item);
     void mark(TQEventEntry* entry);
 
     Detail::OwnerTable<TQEventEntry> m_targetMaps;
-    std::unordered_map<std::string, List, TagHash, std::equal_to<>> m_tagMaps;
+    std::unordered_map<std::string, TagList, TagHash, std::equal_to<>> m_tagMaps;
     // Interned tag id -> its list in m_tagMaps (map nodes never move), for TQEventTag publishing.
-    std::vector<List*> m_listsById;
+    std::vector<TagList*> m_listsById;
     List m_removeList;
     bool m_isRemoveDirty = false;
     int m_publishing = 0;

@@ -34,6 +34,11 @@ void TQBasicSchedule::Reuse(const TQLoopHandler& handler, const void* target, st
     m_isDirty = false;
 }
 
+void TQBasicSchedule::SetPasued(bool pasued) {
+    m_pasued = pasued;
+    if (m_schedule) m_schedule->syncSlot(this);
+}
+
 void TQBasicSchedule::SetPriority(std::int32_t priority) {
     if (priority == m_priority) return;
     m_priority = priority;
@@ -63,26 +68,14 @@ void TQScheduleTimer::ResetTimer(bool pasued, float interval, float delay, std::
     m_forever = repeat <= 0;
     m_elapsed = 0;
     m_timerExecuted = 0;
+    if (m_schedule && m_slot != kNoSlot) {
+        m_schedule->m_run[m_slot].elapsed = 0;
+        m_schedule->syncSlot(this);
+    }
 }
 
-void TQScheduleTimer::Update(float dlt) {
-    const float before = m_elapsed;
-    m_elapsed += dlt;
-    if (m_useDelay) {
-        if (m_elapsed >= m_delay) {
-            m_useDelay = false;
-            ++m_timerExecuted;
-            // The first interval starts from the time accumulated before this frame, not from 0.
-            m_elapsed = before;
-            m_loopHandler(0.0f);
-        }
-    } else if (m_elapsed >= m_interval) {
-        m_elapsed = 0;
-        if (!m_forever) ++m_timerExecuted;
-        m_loopHandler(0.0f);
-    }
-    if (!m_forever && m_timerExecuted >= m_repeat && m_schedule)
-        m_schedule->RemoveSchedule(m_loopHandler, m_target);
+float TQScheduleTimer::elapsed() const {
+    return m_schedule && m_slot != kNoSlot ? m_schedule->m_run[m_slot].elapsed : m_elapsed;
 }
 
 // ---- scheduler ----
@@ -167,6 +160,7 @@ void TQSchedule::addSchedule(const TQLoopHandler& handler, const void* target, f
                                                                   priority);
             else
                 record->m_pasued = pasued;
+            syncSlot(record);
             return;
         }
     }
@@ -174,7 +168,11 @@ void TQSchedule::addSchedule(const TQLoopHandler& handler, const void* target, f
     TQBasicSchedule* record =
         makeRecord(handler, target, interval, delay, repeat, priority, pasued, type);
     m_Alls.FindOrAdd(target).push_back(record);
-    m_lists.push_back(record);
+    // Appended beyond the index a running pass started from; sorted into place by the next one.
+    m_run.push_back(
+        Slot{handler.RawReceiver(), handler.RawThunk(), 0.0f, 0.0f, record->m_index, 0});
+    record->m_slot = static_cast<std::uint32_t>(m_run.size() - 1);
+    syncSlot(record);
     m_isSort = true;
 }
 
@@ -211,6 +209,7 @@ TQBasicSchedule* TQSchedule::makeRecord(const TQLoopHandler& handler, const void
                 break;
         }
         record = made.get();
+        record->m_index = static_cast<std::uint32_t>(m_storage.size());
         m_storage.push_back(std::move(made));
         // The removal step returns records to these lists; make sure it never has to grow them.
         Detail::ReserveFor(spare, m_storage.size());
@@ -223,8 +222,22 @@ TQBasicSchedule* TQSchedule::makeRecord(const TQLoopHandler& handler, const void
 void TQSchedule::mark(TQBasicSchedule* record) {
     if (record->m_isDirty) return;
     record->m_isDirty = true;
+    syncSlot(record);
     m_removeLists.push_back(record);
     ++m_isRemoveDirty;
+}
+
+void TQSchedule::syncSlot(const TQBasicSchedule* record) {
+    if (record->m_slot == TQBasicSchedule::kNoSlot) return;
+    Slot& slot = m_run[record->m_slot];
+    std::uint8_t flags = (record->m_pasued ? kPaused : 0) | (record->m_isDirty ? kDirty : 0);
+    if (record->m_scheduleType == TQScheduleType::TIMER) {
+        const auto* timer = static_cast<const TQScheduleTimer*>(record);
+        flags |= kTimer;
+        if (timer->m_useDelay || !timer->m_forever) flags |= kCountedOrDelayed;
+        slot.interval = timer->m_interval;
+    }
+    slot.flags = flags;
 }
 
 const TQBasicSchedule* TQSchedule::Find(const TQLoopHandler& handler, const void* target) const {
@@ -237,12 +250,12 @@ const TQBasicSchedule* TQSchedule::Find(const TQLoopHandler& handler, const void
 }
 
 void TQSchedule::PauseShcedule(const TQLoopHandler& handler, const void* target) {
-    if (auto* record = const_cast<TQBasicSchedule*>(Find(handler, target))) record->m_pasued = true;
+    if (auto* record = const_cast<TQBasicSchedule*>(Find(handler, target))) record->SetPasued(true);
 }
 
 void TQSchedule::ResumeShcedule(const TQLoopHandler& handler, const void* target) {
     if (auto* record = const_cast<TQBasicSchedule*>(Find(handler, target)))
-        record->m_pasued = false;
+        record->SetPasued(false);
 }
 
 void TQSchedule::RemoveSchedule(const TQLoopHandler& handler, const void* target) {
@@ -265,25 +278,76 @@ void TQSchedule::Update(float dlt) {
 
     if (m_isSort) {
         m_isSort = false;
-        std::sort(m_lists.begin(), m_lists.end(), compare);
+        std::sort(m_run.begin(), m_run.end(), [this](const Slot& a, const Slot& b) {
+            return compare(recordOf(a), recordOf(b));
+        });
+        for (std::size_t i = 0; i < m_run.size(); ++i)
+            recordOf(m_run[i])->m_slot = static_cast<std::uint32_t>(i);
     }
     // Ascending priority. Records appended by callbacks land beyond the starting index and wait
-    // for the next pass; nothing is removed or reordered until the walk is over.
-    for (std::size_t i = m_lists.size(); i-- > 0;) {
-        TQBasicSchedule* record = m_lists[i];
-        if (record->m_pasued || record->m_isDirty) continue;
-        // Only this scheduler makes records, so the kind says which Update applies; the direct
-        // calls save an indirect jump per record.
-        if (record->m_scheduleType == TQScheduleType::TIMER)
-            static_cast<TQScheduleTimer*>(record)->TQScheduleTimer::Update(dlt);
-        else
-            record->m_loopHandler(dlt);
+    // for the next pass; nothing is removed or reordered until the walk is over. A callback may
+    // grow m_run, so a slot is never held across a call.
+    for (std::size_t i = m_run.size(); i-- > 0;) {
+        Slot& slot = m_run[i];
+        switch (slot.flags) {
+            case 0:  // a per-frame or render entry
+                slot.thunk(slot.receiver, dlt);
+                break;
+            case kTimer: {  // every interval, forever
+                const float elapsed = slot.elapsed + dlt;
+                if (elapsed >= slot.interval) {
+                    slot.elapsed = 0;
+                    slot.thunk(slot.receiver, 0.0f);
+                } else {
+                    slot.elapsed = elapsed;
+                }
+                break;
+            }
+            default:
+                if (!(slot.flags & (kPaused | kDirty))) runTimer(i, dlt);
+        }
     }
     if (m_isRemoveDirty > 0) applyRemovals();
 }
 
+// A timer with a pending delay or a repeat count.
+void TQSchedule::runTimer(std::size_t index, float dlt) {
+    Slot& slot = m_run[index];
+    auto* timer = static_cast<TQScheduleTimer*>(recordOf(slot));
+    const float before = slot.elapsed;
+    slot.elapsed += dlt;
+    bool call = false;
+    if (timer->m_useDelay) {
+        if (slot.elapsed >= timer->m_delay) {
+            timer->m_useDelay = false;
+            ++timer->m_timerExecuted;
+            // The first interval starts from the time accumulated before this frame, not from 0.
+            slot.elapsed = before;
+            call = true;
+        }
+    } else if (slot.elapsed >= slot.interval) {
+        slot.elapsed = 0;
+        if (!timer->m_forever) ++timer->m_timerExecuted;
+        call = true;
+    }
+    syncSlot(timer);  // a forever timer whose delay has passed takes the short path from now on
+    if (call) slot.thunk(slot.receiver, 0.0f);
+    // The callback may have restarted or removed the timer; the record tells.
+    if (!timer->m_forever && timer->m_timerExecuted >= timer->m_repeat)
+        RemoveSchedule(timer->m_loopHandler, timer->m_target);
+}
+
 void TQSchedule::applyRemovals() {
-    std::erase_if(m_lists, [](const TQBasicSchedule* r) { return r->m_isDirty; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_run.size(); ++i) {
+        if (m_run[i].flags & kDirty) continue;
+        if (kept != i) {
+            m_run[kept] = m_run[i];
+            recordOf(m_run[kept])->m_slot = static_cast<std::uint32_t>(kept);
+        }
+        ++kept;
+    }
+    m_run.resize(kept);
     for (std::size_t i = m_removeLists.size(); i-- > 0;) {
         TQBasicSchedule* record = m_removeLists[i];
         if (List* list = m_Alls.Find(record->m_target)) {
@@ -293,6 +357,7 @@ void TQSchedule::applyRemovals() {
         }
         record->Destroy();
         record->m_isDirty = false;
+        record->m_slot = TQBasicSchedule::kNoSlot;
         m_free[slotOf(record->m_scheduleType)].push_back(record);
     }
     m_removeLists.clear();

@@ -53,13 +53,30 @@ public:
     // The live (not marked) record for (handler, target), or nullptr.
     const TQBasicSchedule* Find(const TQLoopHandler& handler, const void* target) const;
     // Records in run order, marked ones included (tools and tests).
-    std::size_t Count() const { return m_lists.size(); }
+    std::size_t Count() const { return m_run.size(); }
     std::size_t OwnerCount() const { return m_Alls.Size(); }
 
 private:
     friend class TQBasicSchedule;
     friend class TQScheduleTimer;
     using List = std::vector<TQBasicSchedule*>;
+
+    // What a pass reads of a record, in run order in one array: the bare call, the flags and a
+    // timer's clock. The record keeps the delegate (and any state it owns) alive.
+    enum SlotFlag : std::uint8_t {
+        kPaused = 1,
+        kDirty = 2,
+        kTimer = 4,
+        kCountedOrDelayed = 8,  // a timer that is not simply "every interval, forever"
+    };
+    struct Slot {
+        void* receiver;
+        TQLoopHandler::Thunk thunk;
+        float elapsed;  // timers: the authoritative clock while registered
+        float interval;
+        std::uint32_t record;  // index into m_storage
+        std::uint8_t flags;
+    };
 
     void addSchedule(const TQLoopHandler& handler, const void* target, float interval, float delay,
                      std::int32_t repeat, std::int32_t priority, bool pasued, TQScheduleType type);
@@ -70,9 +87,13 @@ private:
                                 bool pasued, TQScheduleType type);
     void mark(TQBasicSchedule* record);
     void applyRemovals();
+    // Copies the record's paused, dirty and timer state into its slot.
+    void syncSlot(const TQBasicSchedule* record);
+    void runTimer(std::size_t slot, float dlt);
+    TQBasicSchedule* recordOf(const Slot& slot) const { return m_storage[slot.record].get(); }
 
     Detail::OwnerTable<TQBasicSchedule> m_Alls;
-    List m_lists;
+    std::vector<Slot> m_run;
     List m_removeLists;
     bool m_isSort = false;
     std::int32_t m_isRemoveDirty = 0;

@@ -27,12 +27,11 @@ public:
     // Re-sorts the scheduler's run order before its next pass.
     void SetPriority(std::int32_t priority);
     bool pasued() const { return m_pasued; }
-    void SetPasued(bool pasued) { m_pasued = pasued; }
+    void SetPasued(bool pasued);
     std::int32_t ID() const { return m_id; }
     // True while the record waits for the removal step at the end of a pass.
     bool isDirty() const { return m_isDirty; }
 
-    virtual void Update(float dlt) { m_loopHandler(dlt); }
     void Destroy();
 
     // Serial number source; the first record made has ID 1.
@@ -44,7 +43,7 @@ protected:
     void Reuse(const TQLoopHandler& handler, const void* target, std::int32_t priority,
                bool pasued);
 
-    // What a pass reads for every record comes first, so it shares one cache line.
+    // A pass reads none of this: it walks the scheduler's run slots, which mirror the flags.
     TQScheduleType m_scheduleType;
     bool m_pasued;
     bool m_isDirty = false;  // written only by TQSchedule
@@ -54,6 +53,9 @@ protected:
     const void* m_target;
     // The scheduler holding the record (a finished timer removes itself through it).
     TQSchedule* m_schedule = nullptr;
+    static constexpr std::uint32_t kNoSlot = 0xffffffffu;
+    std::uint32_t m_slot = kNoSlot;  // its run slot while registered
+    std::uint32_t m_index = 0;       // its place in the scheduler's storage
 
 private:
     friend class TQSchedule;
@@ -81,12 +83,12 @@ public:
     // Restarts the timer from zero with new settings.
     void ResetTimer(bool pasued, float interval, float delay, std::int32_t repeat,
                     std::int32_t priority);
-    void Update(float dlt) override;
 
     float interval() const { return m_interval; }
     float delay() const { return m_delay; }
     std::int32_t repeat() const { return m_repeat; }
-    float elapsed() const { return m_elapsed; }
+    // Time since the last call (or since the start).
+    float elapsed() const;
     std::int32_t timerExecuted() const { return m_timerExecuted; }
     bool forever() const { return m_forever; }
 
@@ -96,8 +98,10 @@ private:
     std::int32_t m_repeat = 0;
     bool m_useDelay = false;
     bool m_forever = false;
-    float m_elapsed = 0;
+    float m_elapsed = 0;  // while registered, the run slot holds the time instead
     std::int32_t m_timerExecuted = 0;
+
+    friend class TQSchedule;
 };
 
 // Declared for owners that report and drop their own schedules.

@@ -24,9 +24,13 @@ void FsmSetActive::OnExit() {
 }
 
 void FsmSetPosition::apply() {
-    GameObject* go = target.Resolve(Machine());
-    if (!go) return;
-    Transform* t = go->transform();
+    Transform* t = ownTransform_;
+    if (!t || !target.UsesOwner()) {
+        GameObject* go = target.Resolve(Machine());
+        if (!go) return;
+        t = go->transform();
+        if (target.UsesOwner()) ownTransform_ = t;
+    }
     Vector3 p = position.IsNone() ? (space == FsmSpace::World ? t->position() : t->localPosition())
                                   : position.Value();
     if (!x.IsNone()) p.x = x.Value();

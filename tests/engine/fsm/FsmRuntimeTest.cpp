@@ -276,6 +276,42 @@ TEST_F(FsmRuntime, ReplacingTheDefinitionRestartsOnTheNewOne) {
     EXPECT_TRUE(sm->Initialized());
 }
 
+// Types made from a registered action: a frame runs the OnUpdate of the type itself.
+struct LoudWait : FsmWait {
+    static inline int updates = 0;
+    void OnUpdate() override {
+        ++updates;
+        FsmWait::OnUpdate();
+    }
+};
+struct QuietWait : FsmWait {};  // Wait's own OnUpdate
+TOLQ_FSM_ACTION(LoudWait, "TestLoudWait") {
+    a.Base<FsmWait>();
+}
+TOLQ_FSM_ACTION(QuietWait, "TestQuietWait") {
+    a.Base<FsmWait>();
+}
+
+TEST_F(FsmRuntime, ActionsDerivedFromAnotherRunTheirOwnUpdate) {
+    LoudWait::updates = 0;
+    const std::string machine = R"({"states": [{"name": "A", "actions": [{"type": "TYPE",
+        "time": 0.04}], "transitions": {"FINISHED": "B"}}, {"name": "B"}]})";
+    auto with = [&](const char* type) {
+        std::string json = machine;
+        json.replace(json.find("TYPE"), 4, type);
+        return Make(json);
+    };
+    StateMachine* loud = with("TestLoudWait");
+    StateMachine* quiet = with("TestQuietWait");
+    Frames(2);
+    EXPECT_EQ(LoudWait::updates, 1);
+    EXPECT_EQ(loud->ActiveStateName(), "A");
+    Frames(4);
+    EXPECT_EQ(loud->ActiveStateName(), "B");
+    EXPECT_EQ(quiet->ActiveStateName(), "B") << "the base type's update counted the time";
+    EXPECT_EQ(LoudWait::updates, 3);
+}
+
 TEST_F(FsmRuntime, BuiltInCode) {
     auto def = std::make_shared<FsmDefinition>("Coded");
     def->AddVariable("count", FsmVarType::Int).SetInt(2);

@@ -130,16 +130,28 @@ TEST_F(EventManagerTest, NestedPublicationsRunToCompletionFirst) {
 }
 
 TEST_F(EventManagerTest, SubscriptionsMadeDuringAPublicationWaitForTheNextOne) {
-    Listener &a = listener("a"), &late = listener("late"), &other = listener("other");
+    Listener &first = listener("first"), &a = listener("a"), &late = listener("late"),
+             &other = listener("other");
+    bus.AddEvent("T", first.H(), &first);
     bus.AddEvent("T", a.H(), &a);
+    std::vector<std::string_view> tags;
+    first.onEvent = [&](std::string_view tag, auto) { tags.push_back(tag); };
+    std::vector<int> owners(64);
     a.onEvent = [&](auto, auto) {
         bus.AddEvent("T", late.H(), &late);
-        for (int i = 0; i < 64; ++i)  // grow the tag table while the walk holds a list
+        for (int i = 0; i < 64; ++i) {
+            // Grow the tag table, and the walked list itself, while the walk is under way.
             bus.AddEvent("Tag" + std::to_string(i), other.H(), &other);
+            bus.AddEvent("T", other.H(), &owners[static_cast<std::size_t>(i)]);
+        }
     };
-    EXPECT_EQ(Publish(), (Names{"a"}));
+    EXPECT_EQ(Publish(), (Names{"a", "first"}));
+    EXPECT_EQ(tags, (std::vector<std::string_view>{"T"}));
     a.onEvent = nullptr;
-    EXPECT_EQ(Publish(), (Names{"late", "a"}));
+    const Names next = Publish();
+    ASSERT_EQ(next.size(), 67u);
+    EXPECT_EQ(next[64], "late");
+    EXPECT_EQ(next[66], "first");
 }
 
 TEST_F(EventManagerTest, ListenersGetThePublishedTagAndTheSameArguments) {

@@ -166,6 +166,33 @@ TEST_F(ScheduleTest, RecordsAddedDuringAPassRunFromTheNextPassInSortedPlace) {
     EXPECT_EQ(Pass(), (Names{"added", "a"}));
 }
 
+TEST_F(ScheduleTest, CallbacksMayAddManyRecordsAndRestartTheirOwnTimer) {
+    Probe &low = probe("low"), &adder = probe("adder"), &timer = probe("timer");
+    s.AddScheduleEntry(low.H(), &low, 1);
+    s.AddScheduleEntry(adder.H(), &adder, 2);
+    s.AddScheduleTimer(timer.H(), &timer, 0.0f, 0.0f, 1, 3);
+    std::vector<std::unique_ptr<Probe>> added;
+    adder.onCall = [&] {
+        for (int i = 0; i < 100; ++i) {  // grows the run order under the walk
+            added.push_back(std::make_unique<Probe>());
+            s.AddScheduleEntry(added.back()->H(), added.back().get(), 10);
+        }
+    };
+    // The last of its repeats restarts the timer: the restart wins over the removal.
+    int restarts = 0;
+    timer.onCall = [&] {
+        if (restarts++ == 0) s.AddScheduleTimer(timer.H(), &timer, 0.0f, 0.0f, 2, 3);
+    };
+    EXPECT_EQ(Pass(), (Names{"low", "adder", "timer"}));
+    adder.onCall = nullptr;
+    EXPECT_EQ(s.Count(), 103u);
+    EXPECT_EQ(Pass(), (Names{"low", "adder", "timer"}));
+    for (auto& p : added) EXPECT_EQ(p->values.size(), 1u) << "added ones run from the next pass";
+    EXPECT_EQ(Pass(), (Names{"low", "adder", "timer"}));
+    EXPECT_EQ(s.Find(timer.H(), &timer), nullptr) << "two more calls, then gone";
+    EXPECT_EQ(Pass(), (Names{"low", "adder"}));
+}
+
 TEST_F(ScheduleTest, ReAddingATimerRestartsItWithTheNewSettings) {
     Probe& t = probe("t");
     Probe& entry = probe("e");
