@@ -182,6 +182,8 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
             last = now;
             if (dt > 0.1f) dt = 0.1f;  // a stall must not fast-forward the game
         }
+        // The picture --screenshot reads is the last frame's: drawn into the offscreen picture.
+        if (!o.screenshot.empty() && frame + 1 == o.frames) Renderer::SetKeepFramePicture(true);
         Renderer::ClearScreen({0.12f, 0.14f, 0.2f, 1.0f});
         loop.Frame(dt);
         window.Present();
