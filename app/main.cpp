@@ -38,6 +38,7 @@
 #include "engine/platform/sdl/SdlWindow.h"
 #endif
 #include "engine/render/Renderer.h"
+#include "engine/ui/FontPreload.h"
 #include "framework/core/TQEventManager.h"
 #include "framework/ui/TQUIMananger.h"
 
@@ -109,6 +110,9 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
     SdlWindow window;
     SdlInput::Attach();
 #endif
+    // The window takes tens of milliseconds, nearly all of it loading and starting the GL
+    // driver: the default font opens meanwhile.
+    PreloadDefaultFont();
     std::string werr;
     const double windowStart = Profile::Seconds();
     const bool opened = window.Open(config, &werr);
