@@ -360,6 +360,7 @@ private:
             t->gpuVersion = t->version();
             t->gpuWidth = t->width();
             t->gpuHeight = t->height();
+            t->ReleasePixels();  // the GPU holds it now (a loaded picture can read its file again)
         }
         glActiveTexture(GL_TEXTURE0);
     }

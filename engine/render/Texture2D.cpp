@@ -4,6 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/Renderer.h"
@@ -38,7 +39,47 @@ std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& path,
                                                    const std::filesystem::path& file) {
     auto tex = Decode(Resources::ReadFile(file), file.string());
     tex->name_ = path;
+    tex->file_ = file;
+    tex->releasable_ = true;
     return tex;
+}
+
+bool Texture2D::ReleasePixels() const {
+    if (!releasable_ || pixels_.empty()) return false;
+    std::vector<std::uint8_t>().swap(pixels_);
+    return true;
+}
+
+void Texture2D::EnsurePixels() const {
+    if (PixelsHeld()) return;
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    std::string error;
+    try {
+        if (ImageIO::Decode(Resources::ReadFile(file_), w, h, rgba, &error) && w == width_ &&
+            h == height_) {
+            pixels_ = std::move(rgba);
+            return;
+        }
+        if (error.empty()) error = "its size changed";
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    // The file changed or went while the game ran: a transparent picture of the same size.
+    Log::Error(
+        Cat("Texture2D '", name_, "': cannot read ", file_.string(), " again (", error, ")"));
+    pixels_.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
+}
+
+std::uint8_t* Texture2D::Data() {
+    EnsurePixels();
+    releasable_ = false;
+    return pixels_.data();
+}
+
+const std::uint8_t* Texture2D::Data() const {
+    EnsurePixels();
+    return pixels_.data();
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadResource(const std::string& path) {
@@ -56,18 +97,23 @@ const std::shared_ptr<Texture2D>& Texture2D::White() {
 
 Color32 Texture2D::GetPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color32{0, 0, 0, 0};
+    EnsurePixels();
     const std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     return {p[0], p[1], p[2], p[3]};
 }
 
 void Texture2D::SetPixel(int x, int y, Color32 c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    EnsurePixels();
+    releasable_ = false;
     std::uint8_t* p = &pixels_[(static_cast<std::size_t>(y) * width_ + x) * 4];
     p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
     ++version_;
 }
 
 void Texture2D::Resize(int width, int height) {
+    EnsurePixels();
+    releasable_ = false;
     std::vector<std::uint8_t> next(static_cast<std::size_t>(width) * height * 4, 0);
     const int w = std::min(width, width_), h = std::min(height, height_);
     for (int y = 0; y < h; ++y)

@@ -9,9 +9,11 @@
 #include <filesystem>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffect.h"
+#include "engine/render/ImageIO.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
@@ -24,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "golden/GoldenImage.h"
 #include "support/EngineFixture.h"
+#include "support/TempResources.h"
 
 using namespace Tolq::Engine;
 namespace fs = std::filesystem;
@@ -248,6 +251,46 @@ TEST_F(GoldenTest, DirectAndOffscreenFramesMatch) {
     EXPECT_EQ(drawCalls, Renderer::LastDrawList().drawCalls);
     Frames(1);
     EXPECT_FALSE(Renderer::LastFrameDrewOffscreen()) << "back to drawing straight to the window";
+}
+
+}  // namespace
+
+namespace {
+
+// A picture loaded from a file is held once: the GPU backend drops the CPU copy after the
+// upload, and reading its pixels afterwards reads the file again. Pictures made in code keep
+// theirs.
+TEST_F(GoldenTest, LoadedPicturesDropTheirCpuCopyOnceUploaded) {
+    TolqTest::TempResources dir("golden-texture-release");
+    Texture2D made(8, 8, "made");
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) made.SetPixel(x, y, Color32{40, 90, 200, 255});
+    made.SetPixel(3, 5, Color32{250, 10, 20, 255});
+    ASSERT_TRUE(ImageIO::SavePNG(made, (Resources::Root() / "pic.png").string(), nullptr));
+    Resources::Rescan();
+    auto loaded = Resources::Load<Texture2D>("pic");
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->PixelsHeld());
+
+    GameObject* pic = GameObject::Create("Picture");
+    pic->AddComponent<SpriteRenderer>()->SetSprite(
+        Sprite::Create(loaded, Rect(0, 0, 8, 8), {0.5f, 0.5f}, 4));
+    auto own = Checker();
+    GameObject* other = GameObject::Create("Checker");
+    other->AddComponent<SpriteRenderer>()->SetSprite(own);
+    Frames(1);
+    EXPECT_FALSE(loaded->PixelsHeld()) << "the GPU holds the picture: no second copy";
+    EXPECT_TRUE(own->texture()->PixelsHeld()) << "a picture made in code keeps its pixels";
+
+    const Color32 c = loaded->GetPixel(3, 5);  // read from the file again
+    EXPECT_EQ(c.r, 250);
+    EXPECT_EQ(c.g, 10);
+    EXPECT_EQ(loaded->GetPixel(0, 0).b, 200);
+    Frames(1);  // nothing changed: it does not go up again, and the copy is not dropped twice
+    EXPECT_TRUE(loaded->PixelsHeld());
+    loaded->SetFilterMode(FilterMode::Point);
+    Frames(1);  // a new upload (filtering changed) drops the copy again
+    EXPECT_FALSE(loaded->PixelsHeld());
 }
 
 }  // namespace
