@@ -1,7 +1,11 @@
 #include "engine/render/Texture2D.h"
 #include "engine/core/Profile.h"
 
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -35,9 +39,73 @@ std::shared_ptr<Texture2D> Texture2D::Decode(const std::string& bytes, const std
     return tex;
 }
 
+namespace {
+struct Decoded {
+    bool ok = false;
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+struct Prefetched {
+    std::filesystem::path file;
+    std::future<Decoded> pixels;
+};
+// Touched by the main thread only; the workers fill their futures.
+std::map<std::string, Prefetched, std::less<>>& Prefetches() {
+    static std::map<std::string, Prefetched, std::less<>> prefetches;
+    return prefetches;
+}
+}  // namespace
+
+void Texture2D::Prefetch(const std::string& path) {
+#ifdef __EMSCRIPTEN__
+    return;  // the page has no worker threads
+#endif
+    if (Prefetches().count(path)) return;
+    std::optional<std::filesystem::path> file;
+    for (std::string_view ext : kExtensions)
+        if ((file = Resources::Find(path, {ext}))) break;
+    if (!file) return;
+    // A failure here is left to the load, which reports it as usual.
+    auto decode = [file = *file] {
+        Decoded d;
+        try {
+            d.ok = ImageIO::Decode(Resources::ReadFile(file), d.width, d.height, d.rgba, nullptr);
+        } catch (const std::exception&) {
+            d.ok = false;
+        }
+        return d;
+    };
+    Prefetches().emplace(path, Prefetched{*file, std::async(std::launch::async, decode)});
+}
+
+void Texture2D::DropPrefetches() {
+    // One still decoding stays until it is done: dropping it now would wait for it.
+    auto& all = Prefetches();
+    for (auto it = all.begin(); it != all.end();)
+        if (it->second.pixels.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+            it = all.erase(it);
+        else
+            ++it;
+}
+
 std::shared_ptr<Texture2D> Texture2D::LoadFromFile(const std::string& path,
                                                    const std::filesystem::path& file) {
-    auto tex = Decode(Resources::ReadFile(file), file.string());
+    std::shared_ptr<Texture2D> tex;
+    if (auto it = Prefetches().find(path); it != Prefetches().end() && it->second.file == file) {
+        Decoded d;
+        {
+            Profile::Scope profile("textures");  // the wait, if the worker is still at it
+            d = it->second.pixels.get();
+        }
+        Prefetches().erase(it);
+        if (d.ok) {
+            tex = std::make_shared<Texture2D>(0, 0);
+            tex->width_ = d.width;
+            tex->height_ = d.height;
+            tex->pixels_ = std::move(d.rgba);
+        }
+    }
+    if (!tex) tex = Decode(Resources::ReadFile(file), file.string());
     tex->name_ = path;
     tex->file_ = file;
     tex->releasable_ = true;

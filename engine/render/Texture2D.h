@@ -27,6 +27,11 @@ public:
     static std::shared_ptr<Texture2D> LoadResource(const std::string& path);
     // Decodes PNG or JPEG bytes; throws naming `what` on failure.
     static std::shared_ptr<Texture2D> Decode(const std::string& bytes, const std::string& what);
+    // Reads and decodes a picture file on a worker thread; the first load of that path takes
+    // the pixels, waiting for them if need be. For the pictures the first screens need, decoded
+    // while the window opens. DropPrefetches forgets those no load has taken (once decoded).
+    static void Prefetch(const std::string& path);
+    static void DropPrefetches();
     // A 1x1 opaque white picture, for untextured quads.
     static const std::shared_ptr<Texture2D>& White();
 
