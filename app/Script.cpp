@@ -90,16 +90,20 @@ const std::map<std::string, Shape>& Verbs() {
     return verbs;
 }
 
+// Waits look their object up every frame: nothing here allocates once the list has grown, so
+// the game's own per-frame allocations stay measurable under a script.
 GameObject* FindObject(const std::string& path) {
-    const std::size_t slash = path.find('/');
-    const std::string root = path.substr(0, slash);
-    std::vector<GameObject*> roots;
+    const std::string_view whole = path;
+    const std::size_t slash = whole.find('/');
+    const std::string_view root = whole.substr(0, slash);
+    static std::vector<GameObject*> roots;
+    roots.clear();
     SceneManager::GetRootGameObjects(roots);
     SceneManager::GetKeptRootGameObjects(roots);
     for (GameObject* r : roots) {
         if (r->name() != root || r->IsDestroying()) continue;
-        if (slash == std::string::npos) return r;
-        if (Transform* t = r->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+        if (slash == std::string_view::npos) return r;
+        if (Transform* t = r->transform()->Find(whole.substr(slash + 1))) return t->gameObject();
     }
     return nullptr;
 }

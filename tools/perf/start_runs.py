@@ -6,8 +6,9 @@ process) of every run.
 
   tools/perf/start_runs.py [--runs 10] [--window] [--game build/release/app/tolq-game] -- [game flags]
 
---window runs in a window on $DISPLAY (start one with `Xvfb :99 -screen 0 1280x1400x24 &` and
-DISPLAY=:99); otherwise the runs are headless. Game flags default to `--frames 30`.
+--window runs in a window on $DISPLAY; --xvfb runs in a window on a private Xvfb server (Debian's
+xvfb, which ./tolq installs) started for the runs and ended after them. Otherwise the runs are
+headless. Game flags default to `--frames 30`.
 """
 import argparse
 import json
@@ -16,6 +17,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import time
 
 
 def run_once(game, flags, window):
@@ -37,16 +39,44 @@ def run_once(game, flags, window):
         return j
 
 
+def start_xvfb():
+    """A private X server on the first free display number; returns (process, display)."""
+    for n in range(90, 140):
+        if os.path.exists(f"/tmp/.X11-unix/X{n}") or os.path.exists(f"/tmp/.X{n}-lock"):
+            continue
+        server = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1280x1400x24", "-nolisten", "tcp"],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        for _ in range(100):
+            if os.path.exists(f"/tmp/.X11-unix/X{n}"):
+                return server, f":{n}"
+            if server.poll() is not None:
+                break
+            time.sleep(0.05)
+        server.kill()
+        server.wait()
+    sys.exit("start_runs: no Xvfb display could be started")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--runs", type=int, default=10)
     ap.add_argument("--window", action="store_true")
+    ap.add_argument("--xvfb", action="store_true", help="a window on a private Xvfb server")
     ap.add_argument("--game", default="build/release/app/tolq-game")
     ap.add_argument("--json", help="also write every run's figures here")
     ap.add_argument("flags", nargs="*")
     a = ap.parse_args()
     flags = a.flags or ["--frames", "30"]
-    runs = [run_once(a.game, flags, a.window) for _ in range(a.runs)]
+    server = None
+    if a.xvfb:
+        server, os.environ["DISPLAY"] = start_xvfb()
+        a.window = True
+    try:
+        runs = [run_once(a.game, flags, a.window) for _ in range(a.runs)]
+    finally:
+        if server:
+            server.terminate()
+            server.wait()
 
     def med(values):
         return statistics.median(values) if values else float("nan")
