@@ -21,8 +21,10 @@
 //   log TEXT                    a line in the game's log
 //   quit                        end the run (so does the end of the script)
 #include <filesystem>
+#include <future>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ContentError.h"
@@ -61,6 +63,8 @@ public:
 
 private:
     Status fail(const Command& c, const std::string& what);
+    // Waits for the screenshots still being written: Done, or Failed naming the first that was not.
+    Status finish();
     // True when the command is over; false when it needs the coming frame.
     bool run(Command& c, Status& status);
 
@@ -72,6 +76,9 @@ private:
     int seenAt_ = -1;                              // the frame a wait's condition first held
     Tolq::Engine::Vector2 from_{0, 0}, to_{0, 0};  // a drag's two ends
     std::string failure_;
+    // Screenshots are encoded and written on worker threads (a PNG of the screen is over 100 ms
+    // of compression): each answers "" or what went wrong, with its command.
+    std::vector<std::pair<const Command*, std::future<std::string>>> writes_;
 };
 
 }  // namespace TolqApp

@@ -4,8 +4,10 @@ folder with the arguments of its `# tolq-game` line. Per script: the longest fra
 content frame (wall time, and the main thread's CPU time in it: the rest is waiting, mostly for
 the software rasteriser), the frames over the budget, the most draw calls, the allocations of the
 last half and the longest run of consecutive frames that allocate (an allocation every frame
-shows as a run as long as the script's longest wait). A summary lists the scripts that miss each
-goal.
+shows as a run as long as the script's longest wait), and the longest main-thread CPU time of a
+frame (logic and rendering: what the game itself costs, however busy the machine is). A summary
+lists the scripts that miss each goal. Each game's software rasteriser gets LP_NUM_THREADS=2
+threads unless the variable is set, so parallel runs do not drown a shared machine.
 
   tools/perf/qa_stats.py [--game build/release/app/tolq-game] [--jobs 4] [--only REGEX]
 """
@@ -42,7 +44,9 @@ def run(game, script, budget):
         stats = os.path.join(tmp, "stats.json")
         args = game_args(script)
         cmd = [game, "--headless", "--stats", stats, "--data-dir", os.path.join(tmp, "data")] + args
-        p = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=600)
+        env = dict(os.environ)
+        env.setdefault("LP_NUM_THREADS", "2")
+        p = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=600, env=env)
         if not os.path.exists(stats):
             return script, None, p.returncode
         with open(stats) as f:
@@ -52,6 +56,7 @@ def run(game, script, budget):
         slow = [(i, round(f["wallMs"], 1), round(f["logicMs"] + f["renderMs"], 1))
                 for i, f in after if f["wallMs"] > budget]
         worst = max(after, key=lambda x: x[1]["wallMs"], default=(-1, None))[1]
+        cpu = [f["logicMs"] + f["renderMs"] for _, f in after]
         return script, {
             "max": j["summary"]["maxWallMsAfterFirstContent"],
             "maxCpu": worst["logicMs"] + worst["renderMs"] if worst else 0.0,
@@ -59,6 +64,8 @@ def run(game, script, budget):
             "draws": j["summary"]["maxDrawCalls"],
             "allocs": j["summary"]["allocationsInLastHalf"],
             "allocRun": longest_run([f["allocations"] for _, f in after]),
+            "cpuMax": max(cpu, default=0.0),
+            "cpuSlow": sum(c > budget for c in cpu),
             "first": j["startup"]["firstContentMs"],
             "peakRss": j.get("memory", {}).get("peakRssMb", 0.0),
         }, p.returncode
@@ -73,7 +80,7 @@ def main():
     ap.add_argument("--draw-calls", type=int, default=30)
     a = ap.parse_args()
     scripts = sorted(s for s in glob.glob("tests/e2e/scripts/*.tolq") if re.search(a.only, s))
-    slow, draws, allocs, broken = [], [], [], []
+    slow, cpu_slow, draws, allocs, broken = [], [], [], [], []
     with concurrent.futures.ThreadPoolExecutor(a.jobs) as ex:
         for script, r, rc in ex.map(lambda s: run(a.game, s, a.budget), scripts):
             name = os.path.basename(script)
@@ -83,16 +90,21 @@ def main():
                 continue
             if r["slow"]:
                 slow.append(name)
+            if r["cpuSlow"]:
+                cpu_slow.append(name)
             if r["draws"] > a.draw_calls:
                 draws.append(name)
             if r["allocs"]:
                 allocs.append(name)
             print(f"{name}: longest {r['max']:.1f} ms (CPU {r['maxCpu']:.1f}), "
                   f"{len(r['slow'])} over {a.budget:g} ms {r['slow'][:4]}, draw calls {r['draws']}, "
+                  f"longest CPU {r['cpuMax']:.1f} ms ({r['cpuSlow']} over), "
                   f"last-half allocations {r['allocs']}, longest allocating run {r['allocRun']}, "
                   f"peak RSS {r['peakRss']:.0f} MB, exit {rc}")
     n = len(scripts)
     print(f"{len(slow)} of {n} scripts have a frame over {a.budget:g} ms after the first content frame")
+    print(f"{len(cpu_slow)} of {n} scripts have a frame of over {a.budget:g} ms main-thread CPU: "
+          f"{' '.join(cpu_slow)}")
     print(f"{len(draws)} of {n} scripts draw over {a.draw_calls} calls in a frame: {' '.join(draws)}")
     print(f"{len(allocs)} of {n} scripts allocate in their last half")
     if broken:
