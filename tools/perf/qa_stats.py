@@ -23,12 +23,21 @@ import tempfile
 
 
 def game_args(script):
+    """The arguments the e2e runner gives the script (tests/e2e/ScriptRuns.cpp): its header's,
+    no plug-in unless it asks for one, the language its name says unless it gives one."""
+    args = ["--script", script]
     with open(script) as f:
         for line in f:
             m = re.match(r"#\s*tolq-game\s+(.*)", line)
             if m:
-                return shlex.split(m.group(1))
-    return ["--script", script]
+                args = shlex.split(m.group(1))
+                break
+    if "--sdk" not in args:
+        args += ["--sdk", "none"]
+    if "--lang" not in args:
+        name = "_" + os.path.basename(script)[:-len(".tolq")] + "_"
+        args += ["--lang", "en-US" if "_en_" in name else "zh-CN"]
+    return args
 
 
 def longest_run(values):
