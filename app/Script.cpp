@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <fstream>
+#include <future>
 #include <map>
 #include <sstream>
 
@@ -14,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ImageIO.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -110,16 +112,20 @@ bool SoundPlaying(const std::string& name) {
     return false;
 }
 
+// Waits look their object up every frame: nothing here allocates once the list has grown, so
+// the game's own per-frame allocations stay measurable under a script.
 GameObject* FindObject(const std::string& path) {
-    const std::size_t slash = path.find('/');
-    const std::string root = path.substr(0, slash);
-    std::vector<GameObject*> roots;
+    const std::string_view whole = path;
+    const std::size_t slash = whole.find('/');
+    const std::string_view root = whole.substr(0, slash);
+    static std::vector<GameObject*> roots;
+    roots.clear();
     SceneManager::GetRootGameObjects(roots);
     SceneManager::GetKeptRootGameObjects(roots);
     for (GameObject* r : roots) {
         if (r->name() != root || r->IsDestroying()) continue;
-        if (slash == std::string::npos) return r;
-        if (Transform* t = r->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+        if (slash == std::string_view::npos) return r;
+        if (Transform* t = r->transform()->Find(whole.substr(slash + 1))) return t->gameObject();
     }
     return nullptr;
 }
@@ -350,12 +356,23 @@ Script::Status Script::fail(const Command& c, const std::string& what) {
     return Status::Failed;
 }
 
+Script::Status Script::finish() {
+    Status status = Status::Done;
+    for (auto& [c, write] : writes_) {
+        const std::string error = write.get();
+        if (!error.empty() && status == Status::Done) status = fail(*c, error);
+    }
+    writes_.clear();
+    return status;
+}
+
 Script::Status Script::Step() {
     while (next_ < commands_.size()) {
         Status status = Status::Running;
         Command& c = commands_[next_];
         if (phase_ == 0) Tolq::Log::Info("script: line " + std::to_string(c.line) + ": " + c.verb);
         const bool over = run(c, status);
+        if (status == Status::Done) return finish();
         if (status != Status::Running) return status;
         if (!over) {
             ++phase_;
@@ -364,7 +381,7 @@ Script::Status Script::Step() {
         ++next_;
         phase_ = 0;
     }
-    return Status::Done;
+    return finish();
 }
 
 bool Script::run(Command& c, Status& status) {
@@ -497,10 +514,23 @@ bool Script::run(Command& c, Status& status) {
             fs::create_directories(outputFolder_, ec);
             file = outputFolder_ / file;
         }
-        if (!Renderer::SaveScreenshot(file.string(), &error))
-            status = fail(c, error);
-        else
-            Tolq::Log::Info("script: screenshot " + file.string());
+        auto picture = Renderer::CaptureScreenshot(&error);
+        if (!picture) {
+            status = fail(c, "cannot take a screenshot: " + error);
+            return true;
+        }
+        auto write = [picture, file] {
+            std::string why;
+            return ImageIO::SavePNG(*picture, file.string(), &why) ? std::string() : why;
+        };
+#ifdef __EMSCRIPTEN__
+        std::promise<std::string> written;  // the page has no worker threads
+        written.set_value(write());
+        writes_.emplace_back(&c, written.get_future());
+#else
+        writes_.emplace_back(&c, std::async(std::launch::async, write));
+#endif
+        Tolq::Log::Info("script: screenshot " + file.string());
         return true;
     }
     if (v == "log") {

@@ -26,10 +26,12 @@
 //   log TEXT                    a line in the game's log
 //   quit                        end the run (so does the end of the script)
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/ContentError.h"
@@ -97,6 +99,8 @@ public:
 
 private:
     Status fail(const Command& c, const std::string& what);
+    // Waits for the screenshots still being written: Done, or Failed naming the first that was not.
+    Status finish();
     // True when the command is over; false when it needs the coming frame.
     bool run(Command& c, Status& status);
     // The start and end of a tap, hold or drag: the clicks it made and how the platform
@@ -116,6 +120,9 @@ private:
     std::unique_ptr<ScriptPointer> pointer_ = ScriptPointer::Fingers();
     bool listening_ = false;  // to the buttons' click announcements
     int clicks_ = 0, clicksBefore_ = 0;
+    // Screenshots are encoded and written on worker threads (a PNG of the screen is over 100 ms
+    // of compression): each answers "" or what went wrong, with its command.
+    std::vector<std::pair<const Command*, std::future<std::string>>> writes_;
 };
 
 }  // namespace TolqApp

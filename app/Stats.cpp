@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -51,6 +52,39 @@ double ProcessStartSeconds() {
 
 double Ms(double seconds) {
     return seconds * 1000.0;
+}
+
+// The process's memory from the kernel (Linux; zeros elsewhere), in MB: the peak and current
+// resident set, and the resident pages of the GL driver's libraries (Mesa's drivers and the LLVM
+// they compile shaders with, the GL dispatch libraries), which are the platform's, not ours.
+struct Memory {
+    double peakRss = 0, rss = 0, glLibraries = 0;
+};
+bool IsGlLibrary(const std::string& path) {
+    for (const char* part : {"/dri/", "libLLVM", "libgallium", "libGLX", "libEGL", "libGLES",
+                             "libglapi", "libGLdispatch", "libGL.so", "libdrm", "libelf", "libz3"})
+        if (path.find(part) != std::string::npos) return true;
+    return false;
+}
+Memory ReadMemory() {
+    Memory m;
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) m.peakRss = std::strtod(line.c_str() + 6, nullptr) / 1024;
+        if (line.rfind("VmRSS:", 0) == 0) m.rss = std::strtod(line.c_str() + 6, nullptr) / 1024;
+    }
+    std::ifstream smaps("/proc/self/smaps");
+    bool gl = false;
+    for (std::string line; std::getline(smaps, line);) {
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+            line.find('-') < 17) {
+            const auto slash = line.find('/');
+            gl = slash != std::string::npos && IsGlLibrary(line.substr(slash));
+        } else if (gl && line.rfind("Rss:", 0) == 0) {
+            m.glLibraries += std::strtod(line.c_str() + 4, nullptr) / 1024;
+        }
+    }
+    return m;
 }
 }  // namespace
 
@@ -166,6 +200,10 @@ bool Stats::Write(const std::string& file, std::string* error) const {
     // Steady state: the last half of the run, when loading is over.
     for (std::size_t i = frames_.size() / 2; i < frames_.size(); ++i)
         steadyAllocs += frames_[i].allocations;
+    const Memory memory = ReadMemory();
+    j["memory"] = {{"peakRssMb", memory.peakRss},
+                   {"rssMb", memory.rss},
+                   {"glLibrariesRssMb", memory.glLibraries}};
     j["summary"] = {{"frames", frames_.size()},
                     {"maxWallMsAfterFirstContent", maxWall},
                     {"maxDrawCalls", maxDraws},

@@ -39,6 +39,8 @@
 #include "engine/platform/sdl/SdlWindow.h"
 #endif
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/FontPreload.h"
 #include "framework/core/TQEventManager.h"
 #include "framework/ui/TQUIMananger.h"
 
@@ -58,11 +60,11 @@ fs::path FindAssets(const TolqApp::Options& o, const char* argv0) {
 }
 
 // Build settings: application identifier, launch key, first scene.
-std::string LoadProject(const fs::path& assets) {
-    const ProjectFile project = ProjectFile::Read(assets / "project.json");
+ProjectFile LoadProject(const fs::path& assets) {
+    ProjectFile project = ProjectFile::Read(assets / "project.json");
     Platform::SetApplicationIdentifier(project.applicationIdentifier);
     for (const auto& [key, value] : project.settings) Platform::SetBuildSetting(key, value);
-    return project.firstScene;
+    return project;
 }
 
 template <class List>
@@ -78,8 +80,8 @@ std::string Joined(const List& items) {
 int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
         TolqApp::Stats& stats) {
     const fs::path assets = FindAssets(o, argv0);
-    std::string firstScene = LoadProject(assets);
-    if (!o.scene.empty()) firstScene = o.scene;
+    const ProjectFile project = LoadProject(assets);
+    std::string firstScene = o.scene.empty() ? project.firstScene : o.scene;
     Resources::SetRoot(assets / "Resources");
     if (!o.scene.empty() && !SceneManager::SceneExists(o.scene)) {
         std::fprintf(stderr, "tolq-game: --scene: no scene named '%s'; the scenes are: %s\n",
@@ -110,6 +112,10 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
     SdlWindow window;
     SdlInput::Attach();
 #endif
+    // The window takes tens of milliseconds, nearly all of it loading and starting the GL
+    // driver: the default font opens meanwhile, and the first screens' pictures decode.
+    PreloadDefaultFont();
+    for (const std::string& picture : project.startPictures) Texture2D::Prefetch(picture);
     std::string werr;
     const double windowStart = Profile::Seconds();
     const bool opened = window.Open(config, &werr);
@@ -165,6 +171,7 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
     // runs step as fast as they can.
     FramePacer pacer(o.headless ? 0 : win.refreshHz, win.vsync);
     int frame = 0;
+    bool presenting = false;
     int rc = rcBeforeLoop;
     bool running = rc == 0;
     while (running && !loop.QuitRequested() && (o.frames < 0 || frame < o.frames)) {
@@ -188,9 +195,18 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
             last = now;
             if (dt > 0.1f) dt = 0.1f;  // a stall must not fast-forward the game
         }
+        // The picture --screenshot reads is the last frame's: drawn into the offscreen picture.
+        if (!o.screenshot.empty() && frame + 1 == o.frames) Renderer::SetKeepFramePicture(true);
         Renderer::ClearScreen({0.12f, 0.14f, 0.2f, 1.0f});
         loop.Frame(dt);
-        window.Present();
+        // Until a frame draws something there is nothing to show: presenting the clear colour
+        // would cost a software rasteriser a full-screen pass and a swap before the first
+        // content frame. A scene that never draws still presents after a moment.
+        if (!presenting && (Renderer::LastDrawList().drawCalls > 0 || frame >= 30)) {
+            presenting = true;
+            Texture2D::DropPrefetches();  // the first screen has its pictures
+        }
+        if (presenting) window.Present();
         stats.UpdateOverlay();
         stats.FrameEnd();
         ++frame;

@@ -2,11 +2,12 @@
 // Sound clips: an .ogg or .wav resource decoded once (SoundDecoder: stb_vorbis or the WAVE
 // reader, the same on every platform) into 16-bit samples at the file's rate and kept in memory
 // for the run (resources are cached); each mixer keeps its own converted copy with the clip
-// (backend data, made on the first play). Long clips (files over kStreamBytes, the music)
-// are not decoded up front: only their headers are read, and they decode while they play, so
-// loading them costs no frame time; only one streamed clip plays at a time. A clip is an
-// Object, so state-machine object variables and message arguments can carry one; holders that
-// need to keep it alive take shared_from_this().
+// (backend data, made on the first play), after which the clip drops its own. Loading reads
+// the file and its headers; the samples are decoded on a worker thread. Long clips (files over
+// kStreamBytes, the music) are not decoded up front: only their headers are read, and they decode
+// while they play, so loading them costs no frame time; only one streamed clip plays at a time. A
+// clip is an Object, so state-machine object variables and message arguments can carry one; holders
+// that need to keep it alive take shared_from_this().
 #include <array>
 #include <filesystem>
 #include <memory>
@@ -56,8 +57,12 @@ public:
     std::int64_t samples() const { return frames_; }
 
     // The decoded sound; empty for a streamed clip, whose file (SoundStream) the mixer opens
-    // when it plays.
-    const PcmSound& pcm() const { return pcm_; }
+    // when it plays. Short clips decode on a worker thread after loading: this waits for that
+    // decode (or does it, if the worker has not begun it yet).
+    const PcmSound& pcm() const;
+    // A mixer that made its own copy of the sound lets the clip drop its samples; pcm() decodes
+    // the file again should they be asked for once more.
+    void ReleasePcm() const;
     bool streamed() const { return streamed_; }
     const std::filesystem::path& file() const { return file_; }
     // The installed mixer's data for this clip (nullptr until it made some).
@@ -71,7 +76,9 @@ private:
 
     std::string name_, path_;
     std::filesystem::path file_;
-    PcmSound pcm_;
+    mutable PcmSound pcm_;
+    mutable std::shared_ptr<struct ClipDecoding> decoding_;  // the worker's job, until taken
+    mutable bool released_ = false;
     mutable std::unique_ptr<AudioClipBackendData> backend_;
     bool streamed_ = false;
     float length_ = 0;

@@ -207,6 +207,25 @@ bool DecodeSound(const std::string& bytes, PcmSound& out, std::string* error) {
     return true;
 }
 
+bool ProbeSound(const std::string& bytes, PcmSound& out, std::int64_t& frames, std::string* error) {
+    const auto* d = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (IsWave(d, bytes.size())) {
+        if (!DecodeWave(d, bytes.size(), out, error)) return false;
+        frames = out.Frames();
+        return true;
+    }
+    if (!IsOgg(d, bytes.size())) return Fail(error, "neither Ogg Vorbis nor RIFF/WAVE data");
+    stb_vorbis* v = OpenVorbis(d, bytes.size(), error);
+    if (!v) return false;
+    const stb_vorbis_info info = stb_vorbis_get_info(v);
+    out.frequency = static_cast<int>(info.sample_rate);
+    out.channels = info.channels;
+    out.samples.clear();
+    frames = stb_vorbis_stream_length_in_samples(v);
+    stb_vorbis_close(v);
+    return true;
+}
+
 std::unique_ptr<SoundStream> SoundStream::Open(const std::filesystem::path& file,
                                                std::string* error) {
     std::ifstream in(file, std::ios::binary);

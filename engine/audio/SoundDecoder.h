@@ -21,6 +21,11 @@ struct PcmSound {
 // The whole file at once; false with *error saying what is wrong.
 bool DecodeSound(const std::string& bytes, PcmSound& out, std::string* error);
 
+// Checks a file's headers and reads its format (out.frequency, out.channels) and length in
+// frames without decoding Vorbis data; WAVE data, which needs no decoding, is read whole into
+// out.samples. False with *error saying what is wrong.
+bool ProbeSound(const std::string& bytes, PcmSound& out, std::int64_t& frames, std::string* error);
+
 // A sound read a piece at a time (Vorbis decodes as it goes; WAVE is held decoded).
 class SoundStream {
 public:

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/ContentError.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 
 namespace Tolq::Engine {
@@ -32,14 +33,18 @@ ProjectFile ProjectFile::Read(const std::filesystem::path& file) {
             throw bad("\"firstScene\" must name a scene");
         p.firstScene = first->get<std::string>();
     }
-    if (const auto scenes = j.find("scenes"); scenes != j.end()) {
-        if (!scenes->is_array()) throw bad("\"scenes\" must be a list of scene names");
-        for (const auto& s : *scenes) {
-            if (!s.is_string() || s.get<std::string>().empty())
-                throw bad("\"scenes\" must be a list of scene names");
-            p.scenes.push_back(s.get<std::string>());
+    const auto names = [&](const char* key, const char* what, std::vector<std::string>& out) {
+        const auto list = j.find(key);
+        if (list == j.end()) return;
+        const auto wrong = [&] { return bad(Cat("\"", key, "\" must be a list of ", what)); };
+        if (!list->is_array()) throw wrong();
+        for (const auto& s : *list) {
+            if (!s.is_string() || s.get<std::string>().empty()) throw wrong();
+            out.push_back(s.get<std::string>());
         }
-    }
+    };
+    names("scenes", "scene names", p.scenes);
+    names("startPictures", "picture resource paths", p.startPictures);
     for (auto it = j.begin(); it != j.end(); ++it)
         if (it->is_string()) p.settings.emplace_back(it.key(), it->get<std::string>());
     return p;

@@ -12,6 +12,8 @@ struct ProjectFile {
     std::string applicationIdentifier;
     std::string firstScene;           // "Boot" when not given
     std::vector<std::string> scenes;  // the scenes the build ships ("scenes"), may be empty
+    // Pictures the first screens draw ("startPictures"), decoded while the window opens.
+    std::vector<std::string> startPictures;
     // Every member with a text value, for Platform::BuildSetting.
     std::vector<std::pair<std::string, std::string>> settings;
 

@@ -1,6 +1,7 @@
-// The GLES 3 backend. Every camera draws into an offscreen framebuffer (the frame), so grab
-// passes, image effects and screenshots all read from a picture of our own; the frame is copied
-// to the window's framebuffer at the end.
+// The GLES 3 backend. A frame whose passes need to read back what was drawn (grab passes, image
+// effects) or that is to be read afterwards (screenshots) draws into an offscreen framebuffer
+// (the frame picture), copied to the window's framebuffer at the end. Every other frame draws
+// straight to the window: the copy would cost a software rasteriser a full-screen pass.
 #include <GLES3/gl3.h>
 
 #include <cstring>
@@ -141,7 +142,9 @@ public:
         glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                      static_cast<GLsizeiptr>(f.indices.size() * sizeof(std::uint32_t)),
                      f.indices.data(), GL_STREAM_DRAW);
-        glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+        offscreen_ = keepPicture_ || NeedsPicture(f);
+        target_ = offscreen_ ? frame_.fbo : 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, target_);
         glViewport(0, 0, w_, h_);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -151,9 +154,9 @@ public:
 
     void BeginPass(const FrameData&, const CameraPass& pass) override {
         source_ = 0;
-        current_ = pass.hasEffects ? &effect_[0] : &frame_;
-        if (pass.hasEffects) CopyTarget(frame_.fbo, effect_[0].fbo);  // effects see what lies below
-        glBindFramebuffer(GL_FRAMEBUFFER, current_->fbo);
+        const GLuint fbo = pass.hasEffects ? effect_[0].fbo : target_;
+        if (pass.hasEffects) CopyTarget(target_, effect_[0].fbo);  // effects see what lies below
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         const Rect& v = pass.viewport;
         glViewport(static_cast<GLint>(v.x), static_cast<GLint>(v.y), static_cast<GLsizei>(v.width),
                    static_cast<GLsizei>(v.height));
@@ -230,19 +233,30 @@ public:
     }
 
     void EndPass(const FrameData&, const CameraPass& pass) override {
-        if (pass.hasEffects) CopyTarget(effect_[source_].fbo, frame_.fbo);
-        glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+        if (pass.hasEffects) CopyTarget(effect_[source_].fbo, target_);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_);
     }
 
     void EndFrame(const FrameData&) override {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, w_, h_, 0, 0, w_, h_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+        if (offscreen_) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, w_, h_, 0, 0, w_, h_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        pictureValid_ = offscreen_;
+        glBindFramebuffer(GL_FRAMEBUFFER, target_);
         glBindVertexArray(0);
     }
 
+    bool DrewOffscreen() const override { return offscreen_; }
+    bool HasFramePicture() const override { return pictureValid_; }
+    void SetKeepFramePicture(bool keep) override { keepPicture_ = keep; }
+
     std::shared_ptr<Texture2D> ReadFrame(std::string* error) override {
+        if (!pictureValid_) {
+            if (error) *error = "the last frame was drawn straight to the window";
+            return nullptr;
+        }
         auto tex = std::make_shared<Texture2D>(w_, h_, "Screenshot");
         std::vector<std::uint8_t> rows(static_cast<std::size_t>(w_) * h_ * 4);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
@@ -268,6 +282,16 @@ public:
     }
 
 private:
+    // Grab passes and image effects read what the frame holds so far: from a picture of our own,
+    // whose format is known (the window's may lack what a copy into RGBA needs).
+    static bool NeedsPicture(const FrameData& f) {
+        for (const CameraPass& p : f.passes)
+            if (p.hasEffects) return true;
+        for (const Batch& b : f.batches)
+            if (b.grab) return true;
+        return false;
+    }
+
     static void SetupAttributes() {
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
@@ -336,6 +360,7 @@ private:
             t->gpuVersion = t->version();
             t->gpuWidth = t->width();
             t->gpuHeight = t->height();
+            t->ReleasePixels();  // the GPU holds it now (a loaded picture can read its file again)
         }
         glActiveTexture(GL_TEXTURE0);
     }
@@ -439,7 +464,8 @@ private:
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, quadVao_ = 0, quadVbo_ = 0, grabTex_ = 0;
     Target frame_, effect_[2];
     RenderTexture effectRT_[2];
-    Target* current_ = nullptr;
+    GLuint target_ = 0;  // this frame's: the frame picture's framebuffer or the window's (0)
+    bool offscreen_ = false, keepPicture_ = false, pictureValid_ = false;
     int source_ = 0;
     std::shared_ptr<Texture2D> white_;
     std::unique_ptr<Material> copy_;

@@ -30,7 +30,14 @@ public:
     // Puts the pass's picture (after its effects) on the frame.
     virtual void EndPass(const FrameData& frame, const CameraPass& pass) = 0;
     virtual void EndFrame(const FrameData& frame) = 0;
+    // The last frame's picture; nullptr when it was not kept (HasFramePicture).
     virtual std::shared_ptr<Texture2D> ReadFrame(std::string* error) = 0;
+    // Whether the last frame went through the offscreen frame picture, and whether that picture
+    // can still be read. Frames draw straight to the window unless something reads the picture
+    // (grab passes, image effects) or SetKeepFramePicture asked for it.
+    virtual bool DrewOffscreen() const { return false; }
+    virtual bool HasFramePicture() const { return true; }
+    virtual void SetKeepFramePicture(bool) {}
     virtual void ReleaseTexture(std::uint32_t handle) = 0;
     // Textures uploaded by an earlier backend carry another serial and are uploaded again.
     virtual std::uint32_t serial() const { return 0; }

@@ -82,6 +82,7 @@ struct RendererState {
     std::vector<std::uint32_t> released;
     const CameraPass* currentPass = nullptr;
     double lastCpuSeconds = 0;
+    bool keepPicture = false;         // SetKeepFramePicture, for backends made later
     static inline bool gone = false;  // textures in static caches outlive this
 
     ~RendererState() { gone = true; }
@@ -327,6 +328,7 @@ bool Renderer::InitGles(int width, int height, std::string* error) {
     auto b = MakeGlesBackend(width, height, error);
     if (!b) return false;
     s.backend = std::move(b);
+    s.backend->SetKeepFramePicture(s.keepPicture);
     JoinFrame();
     return true;
 }
@@ -335,6 +337,7 @@ void Renderer::Shutdown() {
     auto& s = S();
     EngineLoop::Get().RemovePhase(FramePhase::Render, Delegate<void()>::From<&RenderPhase>());
     s.backend.reset();
+    s.keepPicture = false;
     s.released.clear();
     s.drawList = DrawList();
 }
@@ -361,7 +364,24 @@ std::shared_ptr<Texture2D> Renderer::CaptureScreenshot(std::string* error) {
         if (error) *error = "no renderer is running";
         return nullptr;
     }
+    // A frame drawn straight to the window left no picture to read: the same frame again, kept.
+    // Nothing has run since it was drawn, so it draws the same pixels.
+    if (!s.backend->HasFramePicture()) {
+        s.backend->SetKeepFramePicture(true);
+        RenderFrame();
+        s.backend->SetKeepFramePicture(s.keepPicture);
+    }
     return s.backend->ReadFrame(error);
+}
+
+void Renderer::SetKeepFramePicture(bool keep) {
+    auto& s = S();
+    s.keepPicture = keep;
+    if (s.backend) s.backend->SetKeepFramePicture(keep);
+}
+
+bool Renderer::LastFrameDrewOffscreen() {
+    return S().backend && S().backend->DrewOffscreen();
 }
 
 bool Renderer::SaveScreenshot(const std::string& path, std::string* error) {

@@ -61,8 +61,13 @@ public:
 
     // PNG of the last frame read back from the GPU. The null backend has no pixels and refuses.
     static bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
-    // The last frame as a picture (nullptr on the null backend).
+    // The last frame as a picture (nullptr on the null backend). A frame drawn straight to the
+    // window is drawn once more into the offscreen picture to be read.
     static std::shared_ptr<Texture2D> CaptureScreenshot(std::string* error = nullptr);
+    // Frames draw into the offscreen picture (and are copied to the window) only when something
+    // reads it: grab passes, image effects, or a screenshot of the coming frame asked for here.
+    static void SetKeepFramePicture(bool keep);
+    static bool LastFrameDrewOffscreen();
 
     static void AddProvider(RenderProvider* p);
     static void RemoveProvider(RenderProvider* p);

@@ -1,6 +1,9 @@
 #pragma once
-// Pictures: RGBA8 pixels kept on the CPU (tests read them; glyph atlases write them), uploaded to
-// the GPU lazily by the backend that draws them. Rows are stored top row first.
+// Pictures: RGBA8 pixels, uploaded to the GPU lazily by the backend that draws them. Rows are
+// stored top row first. Pictures made in code keep their pixels on the CPU (glyph atlases write
+// them); pictures loaded from a file let the GPU backend drop the CPU copy once uploaded, so
+// the picture is not held twice, and read the file again should the pixels be asked for (a
+// read, another backend, a new filter).
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -24,6 +27,11 @@ public:
     static std::shared_ptr<Texture2D> LoadResource(const std::string& path);
     // Decodes PNG or JPEG bytes; throws naming `what` on failure.
     static std::shared_ptr<Texture2D> Decode(const std::string& bytes, const std::string& what);
+    // Reads and decodes a picture file on a worker thread; the first load of that path takes
+    // the pixels, waiting for them if need be. For the pictures the first screens need, decoded
+    // while the window opens. DropPrefetches forgets those no load has taken (once decoded).
+    static void Prefetch(const std::string& path);
+    static void DropPrefetches();
     // A 1x1 opaque white picture, for untextured quads.
     static const std::shared_ptr<Texture2D>& White();
 
@@ -45,8 +53,15 @@ public:
     // x, y from the top-left corner.
     Color32 GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color32 c);
-    std::uint8_t* Data() { return pixels_.data(); }
-    const std::uint8_t* Data() const { return pixels_.data(); }
+    // The pixels, read from the file again if the copy was dropped. Writing through Data()
+    // makes the picture keep its pixels from then on.
+    std::uint8_t* Data();
+    const std::uint8_t* Data() const;
+
+    // After an upload: drops the CPU copy of a picture that can read its file again. True when
+    // it did.
+    bool ReleasePixels() const;
+    bool PixelsHeld() const { return !pixels_.empty() || width_ * height_ == 0; }
     // Call after writing pixels through Data(): the next draw uploads them.
     void MarkChanged() { ++version_; }
     // Grows the picture, keeping its pixels at the top-left (glyph atlases grow this way).
@@ -63,7 +78,10 @@ private:
     int width_, height_;
     std::string name_;
     FilterMode filter_ = FilterMode::Bilinear;
-    std::vector<std::uint8_t> pixels_;
+    void EnsurePixels() const;
+    mutable std::vector<std::uint8_t> pixels_;
+    std::filesystem::path file_;  // where a loaded picture came from (ReleasePixels)
+    bool releasable_ = false;
     std::uint32_t version_ = 1;
 };
 

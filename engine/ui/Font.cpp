@@ -8,12 +8,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Profile.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Texture2D.h"
+#include "engine/ui/FontPreload.h"
 
 namespace Tolq::Engine {
 
@@ -74,9 +78,54 @@ std::string Font::DefaultFontFile() {
     return "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 }
 
+namespace {
+// The default font opened ahead, off the main thread (PreloadDefaultFont).
+struct Preload {
+    std::mutex lock;
+    std::thread worker;
+    std::string file;
+    std::shared_ptr<Font> font;
+    ~Preload() {
+        if (worker.joinable()) worker.join();
+    }
+};
+Preload& ThePreload() {
+    static Preload p;
+    return p;
+}
+}  // namespace
+
+void PreloadDefaultFont() {
+    Preload& p = ThePreload();
+    std::lock_guard hold(p.lock);
+    if (p.worker.joinable() || p.font) return;
+    p.worker = std::thread([&p] {
+        try {
+            std::string file = Font::DefaultFontFile();
+            std::error_code ec;
+            if (!std::filesystem::exists(file, ec)) return;
+            auto font = std::make_shared<Font>("", file);
+            std::lock_guard hold(p.lock);
+            p.file = std::move(file);
+            p.font = std::move(font);
+        } catch (const std::exception&) {
+            // Default() opens it again on the main thread and reports what is wrong.
+        }
+    });
+}
+
 std::shared_ptr<Font> Font::Default() {
     static std::shared_ptr<Font> font;
     static std::string loadedFrom;
+    if (!font) {
+        Preload& p = ThePreload();
+        Profile::Scope profile("fonts");  // the wait, when the preload is still running
+        if (p.worker.joinable()) p.worker.join();
+        if (p.font) {
+            font = std::move(p.font);
+            loadedFrom = std::move(p.file);
+        }
+    }
     const std::string file = DefaultFontFile();
     if (!font || loadedFrom != file) {
         Profile::Scope profile("fonts");
@@ -100,8 +149,11 @@ std::shared_ptr<Font> Font::LoadResource(const std::string& path) {
     return Resources::Load<Font>(path);
 }
 
+// The font file's bytes: mapped read-only where the platform can (the default font is a 5 MB
+// collection of which a run reads a few glyphs' worth; mapped pages are shared with the page
+// cache and only those touched count against the process), else read whole.
 struct Font::Face {
-    std::vector<unsigned char> bytes;
+    FileBytes bytes;
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;  // font units
 };
@@ -111,13 +163,12 @@ Font::Font(std::string resourcePath, std::filesystem::path file)
       file_(std::move(file)),
       face_(std::make_unique<Face>()),
       atlas_(std::make_shared<Texture2D>(kAtlasWidth, 256, "GlyphAtlas")) {
-    std::ifstream in(file_, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open font " + file_.string() + ": no such file");
-    face_->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!face_->bytes.Open(file_))
+        throw std::runtime_error("cannot open font " + file_.string() + ": no such file");
+    const unsigned char* data = face_->bytes.data();
     // A collection (.ttc) holds several faces; the first is the regular one.
-    const int offset = stbtt_GetFontOffsetForIndex(face_->bytes.data(), 0);
-    if (face_->bytes.size() < 12 || offset < 0 ||
-        !stbtt_InitFont(&face_->info, face_->bytes.data(), offset))
+    const int offset = face_->bytes.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(data, 0);
+    if (offset < 0 || !stbtt_InitFont(&face_->info, data, offset))
         throw std::runtime_error("cannot open font " + file_.string() +
                                  ": not a TrueType or OpenType font");
     stbtt_GetFontVMetrics(&face_->info, &face_->ascent, &face_->descent, &face_->lineGap);

@@ -1,15 +1,19 @@
 // Golden pictures: a panel with Chinese text, a greyed button, a blurred picture, a vignette.
 // Each scene is drawn headless with the GLES backend and compared with tests/golden/<name>.png
 // (see GoldenImage.h; TOLQ_BLESS=1 writes the pictures instead).
+#include <GLES3/gl3.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageEffect.h"
+#include "engine/render/ImageIO.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SortingLayer.h"
@@ -22,6 +26,7 @@
 #include "engine/ui/Text.h"
 #include "golden/GoldenImage.h"
 #include "support/EngineFixture.h"
+#include "support/TempResources.h"
 
 using namespace Tolq::Engine;
 namespace fs = std::filesystem;
@@ -109,12 +114,17 @@ protected:
         return Sprite::Create(tex, Rect(0, 0, 64, 64), {0.5f, 0.5f}, 20);  // 3.2 x 3.2 world units
     }
 
-    void Compare(const std::string& name) {
+    // Compares the last of two frames with the golden; answers whether that frame went through
+    // the offscreen picture (else it was drawn straight to the window and the screenshot drew
+    // it once more into the picture).
+    bool Compare(const std::string& name) {
         Frames(2);
+        const bool offscreen = Renderer::LastFrameDrewOffscreen();
         std::string err;
         auto shot = Renderer::CaptureScreenshot(&err);
-        ASSERT_TRUE(shot) << err;
-        TolqTest::ExpectLikeGolden(*shot, fs::path(TOLQ_GOLDEN_DIR) / (name + ".png"));
+        EXPECT_TRUE(shot) << err;
+        if (shot) TolqTest::ExpectLikeGolden(*shot, fs::path(TOLQ_GOLDEN_DIR) / (name + ".png"));
+        return offscreen;
     }
 
     static inline SDL_Window* window_ = nullptr;
@@ -141,7 +151,7 @@ TEST_F(GoldenTest, PanelWithChineseText) {
     b->SetFontSize(18);
     b->SetLineSpacing(1.2f);
     b->SetColor({0.2f, 0.2f, 0.2f, 1});
-    Compare("panel_chinese_text");
+    EXPECT_FALSE(Compare("panel_chinese_text")) << "nothing reads the picture: drawn directly";
 }
 
 TEST_F(GoldenTest, GreyedButtonBesideANormalOne) {
@@ -175,7 +185,7 @@ TEST_F(GoldenTest, BlurredPictureAroundItsCentre) {
     blur->SetFloat("_Level", 3);
     blur->SetVector("_Center", {0.5f, 0.5f, 0, 0});
     r->SetMaterial(blur);
-    Compare("blurred_picture");
+    EXPECT_TRUE(Compare("blurred_picture")) << "a grab pass reads the frame picture";
     blur->SetFloat("_Level", 0);
 }
 
@@ -195,7 +205,92 @@ TEST_F(GoldenTest, VignetteDarkensAroundAPoint) {
     pic->transform()->SetLocalScale({1.2f, 2.0f, 1});
     pic->AddComponent<SpriteRenderer>()->SetSprite(Checker());
     camera_->gameObject()->AddComponent<Vignette>();
-    Compare("vignette");
+    EXPECT_TRUE(Compare("vignette")) << "an image effect reads the frame picture";
+}
+
+// A frame drawn straight to the window and the same frame drawn through the offscreen picture
+// give the same pixels, and a frame asked to keep its picture is read without drawing again.
+TEST_F(GoldenTest, DirectAndOffscreenFramesMatch) {
+    GameObject* pic = GameObject::Create("Picture");
+    pic->AddComponent<SpriteRenderer>()->SetSprite(Checker());
+    RectTransform* btn = Ui("Button", nullptr, {0, -200}, {220, 70});
+    btn->gameObject()->AddComponent<Image>()->SetSprite(
+        PanelSprite({80, 190, 90, 255}, {30, 110, 40, 255}));
+    auto* label =
+        Ui("Label", btn->gameObject(), {0, 0}, {220, 70})->gameObject()->AddComponent<Text>();
+    label->SetText("开始 Start");
+    label->SetFontSize(24);
+    Frames(2);
+    ASSERT_FALSE(Renderer::LastFrameDrewOffscreen());
+    // What the window holds (rows bottom-up, as GL reads them).
+    std::vector<std::uint8_t> window(static_cast<std::size_t>(kW) * kH * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, kW, kH, GL_RGBA, GL_UNSIGNED_BYTE, window.data());
+    std::string err;
+    auto direct = Renderer::CaptureScreenshot(&err);
+    ASSERT_TRUE(direct) << err;
+    const std::size_t stride = static_cast<std::size_t>(kW) * 4;
+    int differing = 0;
+    for (int y = 0; y < kH; ++y)
+        for (std::size_t x = 0; x < stride; ++x)
+            if (x % 4 != 3 && window[(kH - 1 - y) * stride + x] != direct->Data()[y * stride + x])
+                ++differing;
+    EXPECT_EQ(0, differing) << "the window's pixels and the screenshot's differ";
+
+    Renderer::SetKeepFramePicture(true);
+    Frames(1);
+    EXPECT_TRUE(Renderer::LastFrameDrewOffscreen());
+    const int drawCalls = Renderer::LastDrawList().drawCalls;
+    auto kept = Renderer::CaptureScreenshot(&err);
+    Renderer::SetKeepFramePicture(false);
+    ASSERT_TRUE(kept) << err;
+    ASSERT_EQ(direct->width(), kept->width());
+    ASSERT_EQ(direct->height(), kept->height());
+    const std::size_t bytes = static_cast<std::size_t>(kW) * kH * 4;
+    EXPECT_EQ(0, std::memcmp(direct->Data(), kept->Data(), bytes));
+    EXPECT_EQ(drawCalls, Renderer::LastDrawList().drawCalls);
+    Frames(1);
+    EXPECT_FALSE(Renderer::LastFrameDrewOffscreen()) << "back to drawing straight to the window";
+}
+
+}  // namespace
+
+namespace {
+
+// A picture loaded from a file is held once: the GPU backend drops the CPU copy after the
+// upload, and reading its pixels afterwards reads the file again. Pictures made in code keep
+// theirs.
+TEST_F(GoldenTest, LoadedPicturesDropTheirCpuCopyOnceUploaded) {
+    TolqTest::TempResources dir("golden-texture-release");
+    Texture2D made(8, 8, "made");
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) made.SetPixel(x, y, Color32{40, 90, 200, 255});
+    made.SetPixel(3, 5, Color32{250, 10, 20, 255});
+    ASSERT_TRUE(ImageIO::SavePNG(made, (Resources::Root() / "pic.png").string(), nullptr));
+    Resources::Rescan();
+    auto loaded = Resources::Load<Texture2D>("pic");
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->PixelsHeld());
+
+    GameObject* pic = GameObject::Create("Picture");
+    pic->AddComponent<SpriteRenderer>()->SetSprite(
+        Sprite::Create(loaded, Rect(0, 0, 8, 8), {0.5f, 0.5f}, 4));
+    auto own = Checker();
+    GameObject* other = GameObject::Create("Checker");
+    other->AddComponent<SpriteRenderer>()->SetSprite(own);
+    Frames(1);
+    EXPECT_FALSE(loaded->PixelsHeld()) << "the GPU holds the picture: no second copy";
+    EXPECT_TRUE(own->texture()->PixelsHeld()) << "a picture made in code keeps its pixels";
+
+    const Color32 c = loaded->GetPixel(3, 5);  // read from the file again
+    EXPECT_EQ(c.r, 250);
+    EXPECT_EQ(c.g, 10);
+    EXPECT_EQ(loaded->GetPixel(0, 0).b, 200);
+    Frames(1);  // nothing changed: it does not go up again, and the copy is not dropped twice
+    EXPECT_TRUE(loaded->PixelsHeld());
+    loaded->SetFilterMode(FilterMode::Point);
+    Frames(1);  // a new upload (filtering changed) drops the copy again
+    EXPECT_FALSE(loaded->PixelsHeld());
 }
 
 }  // namespace

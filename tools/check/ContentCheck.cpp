@@ -21,6 +21,7 @@
 #include "engine/platform/ProjectFile.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Font.h"
 #include "framework/data/TQEncrypt.h"
 #include "framework/data/TQTable.h"
@@ -109,6 +110,12 @@ void CheckProject(Collector& c) {
             if (!SceneManager::SceneExists(name))
                 throw std::runtime_error(Cat("names the scene '", name,
                                              "', but there is no Scenes/", name, ".scene.json"));
+        });
+    for (const std::string& path : project->startPictures)
+        c.Check("project.json", [&] {
+            if (!Texture2D::LoadResource(path))
+                throw std::runtime_error(
+                    Cat("\"startPictures\" names '", path, "', but there is no such picture"));
         });
 }
 

@@ -77,6 +77,7 @@ Mix_Chunk* ChunkOf(const AudioClip& clip, std::string& error) {
     }
     Mix_Chunk* chunk = data->chunk;
     clip.SetBackendData(std::move(data));
+    clip.ReleasePcm();  // the chunk is the sound now: not held twice
     return chunk;
 }
 std::unique_ptr<AudioMixer> CreatePlatformMixer() {

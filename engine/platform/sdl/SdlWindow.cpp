@@ -109,9 +109,10 @@ bool SdlWindow::Open(const WindowConfig& config, std::string* error) {
     }
     gl_ = SDL_GL_CreateContext(window_);
     if (gl_) {
-        if (config.headless)
+        if (config.headless) {
             SDL_GL_SetSwapInterval(0);
-        else
+            finish_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+        } else
             info_.vsync = SDL_GL_SetSwapInterval(1) == 0;
         SDL_GL_GetDrawableSize(window_, &info_.width, &info_.height);
     } else if (error) {
@@ -140,12 +141,18 @@ bool SdlWindow::PumpEvents() {
 }
 
 void SdlWindow::Present() {
-    if (gl_) SDL_GL_SwapWindow(window_);
+    if (!gl_) return;
+    SDL_GL_SwapWindow(window_);
+    // Swapping an offscreen surface neither shows nor waits for anything: a software rasteriser
+    // would queue dozens of frames and then stall on them all at once. Each frame waits for its
+    // own pixels, as a window's swap does.
+    if (finish_) finish_();
 }
 
 void SdlWindow::Close() {
     if (gl_) SDL_GL_DeleteContext(gl_);
     gl_ = nullptr;
+    finish_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     info_.gpu = false;

@@ -27,6 +27,7 @@ public:
 private:
     ::SDL_Window* window_ = nullptr;
     void* gl_ = nullptr;
+    void (*finish_)() = nullptr;  // glFinish, headless only
     bool sdl_ = false;
     WindowInfo info_;
 };

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -33,9 +34,12 @@ TEST_F(SdlMixerTest, PlaysAGeneratedClipOnTheDummyDriver) {
     loop->SetClip(AudioClip::LoadResource("btnsound"));
     ASSERT_TRUE(shot->clip() && loop->clip());
     loop->SetLoop(true);
+    const std::vector<std::int16_t> samples = shot->clip()->pcm().samples;
     const double start = Time::realtimeSinceStartup();
     shot->Play();
     loop->Play();
+    // The mixer holds the sound now and the clip let its copy go; asked again, it has it back.
+    EXPECT_EQ(shot->clip()->pcm().samples, samples);
     EXPECT_NE(shot->voice(), loop->voice());
     double ended = 0;
     while (Time::realtimeSinceStartup() - start < 3.0) {

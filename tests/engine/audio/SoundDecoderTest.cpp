@@ -118,6 +118,37 @@ TEST(SoundDecoderTest, BrokenDataIsNamedNotPlayed) {
         std::string error;
         EXPECT_FALSE(DecodeSound(c.bytes, out, &error));
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        // Loading only probes the headers: it refuses the same files for the same reasons.
+        std::int64_t frames = 0;
+        error.clear();
+        EXPECT_FALSE(ProbeSound(c.bytes, out, frames, &error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+}
+
+// A probe reads the format and length the decode will give; Ogg data stays undecoded, WAVE data
+// (no decoding to speak of) is read whole.
+TEST(SoundDecoderTest, ProbesGiveTheDecodedFormatAndLength) {
+    std::string stereo;
+    for (int i = 0; i < 6; ++i) Put16(stereo, i * 1000 - 2500);
+    const std::string ogg = Resources::ReadFile(Resources::Root() / "Audio" / "ding.ogg");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool samplesRead;
+    };
+    const Case cases[] = {{"ogg", ogg, false}, {"wave", Wave(1, 2, 22050, 16, stereo), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PcmSound whole, probed;
+        std::int64_t frames = -1;
+        std::string error;
+        ASSERT_TRUE(DecodeSound(c.bytes, whole, &error)) << error;
+        ASSERT_TRUE(ProbeSound(c.bytes, probed, frames, &error)) << error;
+        EXPECT_EQ(frames, whole.Frames());
+        EXPECT_EQ(probed.frequency, whole.frequency);
+        EXPECT_EQ(probed.channels, whole.channels);
+        EXPECT_EQ(probed.samples, c.samplesRead ? whole.samples : std::vector<std::int16_t>{});
     }
 }
 

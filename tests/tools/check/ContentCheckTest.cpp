@@ -204,6 +204,10 @@ TEST_F(ContentCheck, WhatTheGameNeedsToStartIsChecked) {
          "names the scene 'Gone'"},
         {R"({"applicationIdentifier": "a", "scenes": "Boot"})", nullptr,
          "\"scenes\" must be a list of scene names"},
+        {R"({"applicationIdentifier": "a", "startPictures": ["Img/UI/ui", "Img/None"]})", nullptr,
+         "\"startPictures\" names 'Img/None', but there is no such picture"},
+        {R"({"applicationIdentifier": "a", "startPictures": [""]})", nullptr,
+         "\"startPictures\" must be a list of picture resource paths"},
         {nullptr, "Boot", "names the scene 'Boot'"},
     };
     const std::string shipped = [&] {

@@ -52,6 +52,12 @@ void EXAudioIDPlay::Reset() {
     stopOnExit = FsmBool();
 }
 
+void EXAudioIDPlay::OnSetup() {
+    // Loaded with the machine, the clip decodes on the audio worker meanwhile: loaded when the
+    // state is entered, the first play would wait for its decode.
+    EXAudioCtrl::LoadClip(audioID.Value());
+}
+
 void EXAudioIDPlay::OnEnter() {
     if (EXAudioCtrl* c = controller()) {
         const std::string id = audioID.Value();

@@ -40,6 +40,7 @@ public:
     Tolq::Engine::FsmString audioID;
 
     void Reset() override;
+    void OnSetup() override;
     void OnEnter() override;
     void OnExit() override;
 };
