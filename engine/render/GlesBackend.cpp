@@ -173,7 +173,7 @@ public:
 
     void DrawBatch(const FrameData&, const CameraPass& pass, const Batch& b) override {
         const Material* m = b.material;
-        Program* p = m ? ProgramFor(*m) : nullptr;
+        Program* p = m ? ProgramFor(*m, b.textureCount == 1) : nullptr;
         if (!p) return;
         glUseProgram(p->id);
         glUniformMatrix4fv(p->mvp, 1, GL_FALSE, &pass.viewProjection[0][0]);
@@ -399,19 +399,25 @@ private:
         }
     }
 
-    Program* ProgramFor(const Material& m) {
+    // oneTexture: the batch samples only _MainTex, so a multi-texture shader is built without
+    // its slot branches (the software rasteriser would run all four samples for every pixel).
+    Program* ProgramFor(const Material& m, bool oneTexture = false) {
         const Shader* s = m.shader().get();
         if (!s) return nullptr;
-        const std::uint64_t key = (reinterpret_cast<std::uintptr_t>(s) << 8) ^ m.keywordMask();
+        const bool single = oneTexture && s->desc().multiTexture;
+        const std::uint64_t key = (reinterpret_cast<std::uintptr_t>(s) << 8) ^ m.keywordMask() ^
+                                  (single ? std::uint64_t{1} << 63 : 0);
         auto it = programs_.find(key);
-        if (it == programs_.end()) it = programs_.emplace(key, Build(*s, m.keywordMask())).first;
+        if (it == programs_.end())
+            it = programs_.emplace(key, Build(*s, m.keywordMask(), single)).first;
         return it->second.failed ? nullptr : &it->second;
     }
 
-    Program Build(const Shader& s, std::uint32_t mask) {
+    Program Build(const Shader& s, std::uint32_t mask, bool oneTexture) {
         Profile::Scope profile("shaders");
         Program p;
         std::string header = "#version 300 es\nprecision highp float;\n";
+        if (oneTexture) header += "#define TOLQ_ONE_TEXTURE 1\n";
         const auto& kws = s.desc().keywords;
         for (std::size_t i = 0; i < kws.size(); ++i)
             if (mask & (1u << i)) header += "#define " + kws[i] + " 1\n";

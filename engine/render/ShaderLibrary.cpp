@@ -2,7 +2,9 @@
 //   a_position (world or clip space), a_uv, a_color; uniform u_MVP.
 // The backend binds _MainTex to unit 0 and, for shaders that grab the screen, _GrabTexture
 // (what was drawn before) to unit 1 with _GrabTexelSize; _ScreenParams is (w, h, 1/w, 1/h).
-// Multi-texture shaders also get _MainTex1.._MainTex3 (units 2-4) and pick one by v_texSlot.
+// Multi-texture shaders also get _MainTex1.._MainTex3 (units 2-4) and pick one by v_texSlot;
+// their batches of one texture use a build with TOLQ_ONE_TEXTURE defined, which samples only
+// _MainTex.
 #include "engine/render/Shader.h"
 
 namespace Tolq::Engine {
@@ -28,7 +30,8 @@ void main() {
 }
 )";
 
-// Textures are not mipmapped, so sampling inside the slot branches needs no derivatives.
+// Textures are not mipmapped, so sampling inside the slot branches needs no derivatives. A batch
+// of one texture gets TOLQ_ONE_TEXTURE: a software rasteriser runs every branch for every pixel.
 const char* kUIFragment = R"(
 in vec2 v_uv;
 in vec4 v_color;
@@ -40,11 +43,15 @@ uniform sampler2D _MainTex3;
 uniform vec4 _Color;
 out vec4 fragColor;
 void main() {
+#ifdef TOLQ_ONE_TEXTURE
+    vec4 t = texture(_MainTex, v_uv);
+#else
     vec4 t;
     if (v_texSlot < 0.5) t = texture(_MainTex, v_uv);
     else if (v_texSlot < 1.5) t = texture(_MainTex1, v_uv);
     else if (v_texSlot < 2.5) t = texture(_MainTex2, v_uv);
     else t = texture(_MainTex3, v_uv);
+#endif
     vec4 c = t * v_color * _Color;
 #ifdef UI_GRAY
     // Rec. 601 luma: the familiar "disabled" grey.
