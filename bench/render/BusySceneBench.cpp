@@ -4,7 +4,8 @@
 // rasteriser when there is no GPU), each frame finished with glFinish so the rasteriser's work
 // is in the wall time. The floor draws the same quads from one prebuilt vertex buffer: per frame
 // it writes the moved corners into it, uploads it and makes one draw call with one texture.
-// Counters: logic and render CPU per frame (main thread), draw calls, allocations per frame.
+// Counters: logic and render CPU per frame (main thread), draw calls, allocations and glyphs
+// rasterised per frame (a new glyph uploads the glyph atlas again).
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -26,6 +27,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -81,9 +83,9 @@ struct BusyScene {
         for (int i = 0; i < kSprites; ++i) {
             GameObject* go = GameObject::Create("S" + std::to_string(i));
             auto* r = go->AddComponent<SpriteRenderer>();
-            r->SetSprite(Sprite::Create(
-                atlas, Rect((i % 8) * kCell, ((i / 8) % 8) * kCell, kCell, kCell), {0.5f, 0.5f},
-                kPpu));
+            r->SetSprite(Sprite::Create(atlas,
+                                        Rect((i % 8) * kCell, ((i / 8) % 8) * kCell, kCell, kCell),
+                                        {0.5f, 0.5f}, kPpu));
             sprites.push_back(go->transform());
         }
         GameObject* root = GameObject::CreateWith<RectTransform>("Canvas");
@@ -131,8 +133,8 @@ struct BusyScene {
 
 // CPU time of the main thread per frame, split at the renderer's own measure.
 struct FrameCounters {
-    double cpu = 0, render = 0;
-    std::size_t allocs = 0;
+    double cpu = 0, render = 0, step = 0;  // step: the scene's own moves and text changes
+    std::size_t allocs = 0, glyphs = 0;
     int frames = 0;
     void Add(double frameCpu, std::size_t frameAllocs) {
         cpu += frameCpu;
@@ -143,9 +145,11 @@ struct FrameCounters {
     void Report(benchmark::State& state) const {
         const double n = frames ? frames : 1;
         state.counters["logic_us"] = (cpu - render) / n * 1e6;
+        state.counters["scene_step_us"] = step / n * 1e6;
         state.counters["render_us"] = render / n * 1e6;
         state.counters["allocs/frame"] = static_cast<double>(allocs) / n;
         state.counters["draw_calls"] = Renderer::LastDrawList().drawCalls;
+        state.counters["glyphs_rasterised/frame"] = static_cast<double>(glyphs) / n;
     }
 };
 
@@ -164,9 +168,12 @@ void RunBusy(benchmark::State& state, bool finish) {
     for (auto _ : state) {
         const double cpu0 = Profile::ThreadCpuSeconds();
         const std::size_t a0 = Tolq::ThreadAllocations();
+        const auto g0 = Font::RasterizeCount();
         scene.Step();
+        c.step += Profile::ThreadCpuSeconds() - cpu0;
         EngineLoop::Get().Frame(1.0f / 60);
         c.Add(Profile::ThreadCpuSeconds() - cpu0, Tolq::ThreadAllocations() - a0);
+        c.glyphs += Font::RasterizeCount() - g0;
         if (finish) glFinish();
     }
     c.Report(state);
@@ -196,7 +203,8 @@ bool OpenGl(benchmark::State& state) {
             if (window && !SDL_GL_CreateContext(window)) window = nullptr;
         }
     }
-    if (!window) state.SkipWithError(("no GL ES 3 context: " + std::string(SDL_GetError())).c_str());
+    if (!window)
+        state.SkipWithError(("no GL ES 3 context: " + std::string(SDL_GetError())).c_str());
     return window != nullptr;
 }
 
@@ -292,8 +300,7 @@ void BM_Floor_Gles(benchmark::State& state) {
     GLuint tex, vao, vbo, ibo;
     glGenTextures(1, &tex);
     glBindTexture(GL_TEXTURE_2D, tex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 256, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 atlas->Data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 256, 0, GL_RGBA, GL_UNSIGNED_BYTE, atlas->Data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     FloorQuads q;
