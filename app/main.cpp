@@ -95,9 +95,10 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
     if (!o.dataDir.empty()) Platform::SetPersistentDataPath(o.dataDir);
     if (!o.lang.empty()) Platform::SetSystemLanguage(o.lang);
     for (auto& [key, value] : o.settings) Platform::SetBuildSetting(key, value);
+    // The environment is written before any thread starts (the SDK's, the font's preload).
+    if (!std::getenv("SDL_AUDIODRIVER") && o.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
     TolqApp::StartSdkBackend(o);
 
-    if (!std::getenv("SDL_AUDIODRIVER") && o.headless) setenv("SDL_AUDIODRIVER", "dummy", 1);
     WindowConfig config;
     const std::string title = Platform::BuildSetting("productName");
     if (!title.empty()) config.title = title;

@@ -128,3 +128,21 @@ TEST(Save, AnUnreadableOrMissingSaveIsRecoveredFromTheBackupAndNothingIsLost) {
             EXPECT_EQ(now["IsFirst"], false) << "a fresh record, played as a first run";
     }
 }
+
+TEST(Save, WithoutADataFolderTheSaveGoesToTheUsersDataFolder) {
+    struct Case {
+        const char* name;
+        bool xdg;  // $XDG_DATA_HOME set
+    } cases[] = {{"~/.local/share", false}, {"$XDG_DATA_HOME", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir home, xdg;
+        TolqTest::RunOptions options;
+        options.env = {"HOME=" + home.path().string(),
+                       c.xdg ? "XDG_DATA_HOME=" + xdg.path().string() : "XDG_DATA_HOME"};
+        const auto run = RunGame({"--frames", "5"}, options);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const fs::path base = c.xdg ? xdg.path() : home.path() / ".local/share";
+        EXPECT_TRUE(fs::exists(base / AppId() / "UserData.tolq")) << run.output;
+    }
+}

@@ -20,6 +20,8 @@ TEST(ScriptCommands, AFailingCommandExitsThreeNamingItsLineAndWhatItFound) {
         {"wait-scene Nowhere 5", "t.tolq:2: wait-scene: 'Nowhere' did not come within 5 frames"},
         {"wait-object Canvas/Nope 5",
          "t.tolq:2: wait-object: 'Canvas/Nope' did not come within 5 frames"},
+        {"wait-object Canvas/Nope",  // no count: the default limit
+         "t.tolq:2: wait-object: 'Canvas/Nope' did not come within 600 frames"},
         {"expect-active Canvas/Nope", "t.tolq:2: expect-active: 'Canvas/Nope' is not there"},
         {"expect-missing Canvas/TapBtn", "t.tolq:2: expect-missing: 'Canvas/TapBtn' is there"},
         {"tap Canvas/Nope", "t.tolq:2: tap: no active object 'Canvas/Nope'"},

@@ -49,16 +49,18 @@ bool SdlAudioDevice::Open(std::string* error) {
         std::string first;
         // Probing drivers that cannot work costs tens of milliseconds of start-up.
         std::string silent;
-        if (!SDL_getenv("SDL_AUDIODRIVER") &&
+        // A hint, not the environment: other threads (the font's preload) read the environment
+        // meanwhile, and writing it under them is a crash.
+        if (!SDL_GetHint(SDL_HINT_AUDIODRIVER) &&
             NoSoundOutput(SoundOutputPlaces::OfThisMachine(), &silent))
-            SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         s.open = TryOpen(first);
         if (s.open && !silent.empty())
             Log::Warning(Cat("Audio: no sound device (", silent, "); playing silently"));
-        const char* asked = SDL_getenv("SDL_AUDIODRIVER");
+        const char* asked = SDL_GetHint(SDL_HINT_AUDIODRIVER);
         if (!s.open && !(asked && SDL_strcasecmp(asked, "dummy") == 0)) {
             // No usable sound device: keep decoding and timing real through the silent driver.
-            SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+            SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
             std::string second;
             s.open = TryOpen(second);
             if (!s.open)

@@ -48,7 +48,10 @@ SdlWindow::~SdlWindow() {
 }
 
 bool SdlWindow::Open(const WindowConfig& config, std::string* error) {
-    if (config.headless) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // A hint rather than the environment, which threads started before the window (the font's
+    // preload) read meanwhile.
+    if (config.headless)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     // One tap must never arrive twice: no touch events made from the mouse or the reverse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

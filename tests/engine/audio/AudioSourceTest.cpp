@@ -84,6 +84,29 @@ TEST_F(AudioSourceTest, BrokenClipFilesNameTheFile) {
     std::filesystem::remove_all(dir);
 }
 
+// Of two files of one name the Ogg one loads, and the data, not the name, says how to decode.
+TEST_F(AudioSourceTest, TheOggFileWinsAndTheDataNamesTheFormat) {
+    const auto shipped = Resources::Root() / "Audio";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("tolq_audio_ext_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "Audio");
+    std::filesystem::copy_file(shipped / "ding.ogg", dir / "Audio" / "both.ogg");     // 0.8 s
+    std::filesystem::copy_file(shipped / "lose.ogg", dir / "Audio" / "both.wav");     // 1.4 s
+    std::filesystem::copy_file(shipped / "whoosh.ogg", dir / "Audio" / "named.wav");  // Ogg data
+    const auto previous = Resources::Root();
+    Resources::SetRoot(dir);
+    auto both = AudioClip::LoadResource("Audio/both");
+    auto named = AudioClip::LoadResource("Audio/named");
+    Resources::SetRoot(previous);
+    ASSERT_TRUE(both && named);
+    EXPECT_NEAR(both->length(), 0.8f, 0.01f);
+    EXPECT_NEAR(named->length(), 0.5f, 0.01f);
+    // Decoded whole, not only probed (the files are still there for the decoder).
+    EXPECT_EQ(named->pcm().samples.size(),
+              static_cast<std::size_t>(named->samples() * named->pcm().channels));
+    std::filesystem::remove_all(dir);
+}
+
 // A one-shot plays for exactly its length of unscaled time, also while the game is paused.
 TEST_F(AudioSourceTest, OneShotPlaysUntilItsEndInRealTime) {
     for (float scale : {1.0f, 0.0f}) {

@@ -100,7 +100,9 @@ TEST_F(SdlMixerTest, LongClipsStreamOnOneMusicVoice) {
     a->UnPause();
     EXPECT_TRUE(a->isPlaying());
     a->SetVolume(0.25f);
-    b->Play();  // one stream at a time: the newer one takes it
+    EXPECT_FALSE(Logged("streams in place of"));
+    b->Play();  // one stream at a time: the newer one takes it, and says so
+    EXPECT_TRUE(Logged("Audio: 'BGM' streams in place of the stream already playing"));
     EXPECT_TRUE(b->isPlaying());
     EXPECT_FALSE(a->isPlaying());
     a->Stop();  // a stale voice no longer owns the stream

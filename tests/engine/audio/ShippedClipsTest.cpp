@@ -56,6 +56,25 @@ TEST_F(ShippedClipsTest, SoundsDecodeWholeAndTheMusicStreams) {
     EXPECT_TRUE(music->streamed());
 }
 
+// Each shipped clip is as long as the clip list of docs/audio.md says.
+TEST_F(ShippedClipsTest, EachClipIsAsLongAsTheClipListSays) {
+    struct Case {
+        const char* clip;
+        float seconds;
+    } cases[] = {
+        {"BGM", 38.4f},           {"btnsound", 0.06f},      {"Audio/ding", 0.8f},
+        {"Audio/right", 1.0f},    {"Audio/wrong", 0.4f},    {"Audio/win", 1.6f},
+        {"Audio/lose", 1.4f},     {"Audio/pickup", 0.18f},  {"Audio/drop", 0.22f},
+        {"Audio/whoosh", 0.5f},   {"Audio/tick", 1.0f},     {"Audio/amb_night_street", 8.0f},
+        {"Audio/amb_rain", 8.0f}, {"Audio/amb_room", 8.0f}, {"Audio/amb_park", 8.0f},
+    };
+    for (const Case& c : cases) {
+        auto clip = AudioClip::LoadResource(c.clip);
+        ASSERT_TRUE(clip) << c.clip;
+        EXPECT_NEAR(clip->length(), c.seconds, 0.05f) << c.clip;
+    }
+}
+
 double RmsDb(const std::filesystem::path& file) {
     PcmSound pcm;
     std::string error;

@@ -2,12 +2,18 @@
 // objects, then (at shutdown) services, then subsystems, newest first.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Singleton.h"
+#include "engine/core/Time.h"
 
 using namespace Tolq;
 using namespace Tolq::Engine;
@@ -50,6 +56,15 @@ public:
     void OnDestroy() override { Say("object destroyed"); }
 };
 
+// A cached resource, as a decoded sound or a texture is one.
+struct Cached {
+    static constexpr std::array<std::string_view, 1> kExtensions{".json"};
+    static std::shared_ptr<Cached> LoadFromFile(const std::string&, const std::filesystem::path&) {
+        return std::make_shared<Cached>();
+    }
+    ~Cached() { Say("resource freed"); }
+};
+
 using Log = std::vector<std::string>;
 }  // namespace
 
@@ -67,17 +82,23 @@ TEST(Subsystems, StartInOrderAndTearDownObjectsServicesThenSubsystemsNewestFirst
     Older* older = Older::SP();
     Newer::SP();
     EXPECT_EQ(Older::SP(), older);
+    loop.Frame(0.5f);
+    ASSERT_GT(Time::frameCount(), 0);
     loop.Reset();
     EXPECT_EQ(g_log, (Log{"older made", "newer made", "object destroyed", "b.reset", "a.reset"}));
     EXPECT_EQ(Older::Existing(), older);  // services outlive a reset
+    EXPECT_EQ(Time::time(), 0.0);         // and the clock starts again
+    EXPECT_EQ(Time::frameCount(), 0);
 
     // A reset engine starts again; shutdown frees the services, newest first.
     g_log.clear();
     ASSERT_TRUE(loop.Startup(""));
     GameObject::Create("y")->AddComponent<Noisy>();
+    ASSERT_TRUE(Resources::Load<Cached>("Configs/LevelCfg"));
     loop.Shutdown();
+    // The cache empties before the subsystems, whose devices hold what resources point into.
     EXPECT_EQ(g_log, (Log{"a.start", "b.start", "object destroyed", "newer freed", "older freed",
-                          "a.shutdown"}));
+                          "resource freed", "a.shutdown"}));
     EXPECT_EQ(Older::Existing(), nullptr);
     loop.Reset();
 }

@@ -1,5 +1,6 @@
 // The game audio controller: sound ids under the audio root, loops it owns, delayed starts that
 // die with the component.
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,7 +100,7 @@ TEST_F(EXAudioCtrlTest, TheAudioRootPathPrefixesIds) {
 }
 
 TEST_F(EXAudioCtrlTest, DelayedPlaysStartOnTimeUnlessTheComponentGoesFirst) {
-    enum class Then { Wait, SwitchOff, Disable, Destroy };
+    enum class Then { Wait, SwitchOff, Disable, Destroy, AskedWhileOff };
     struct Case {
         const char* name;
         float delay;
@@ -112,12 +113,17 @@ TEST_F(EXAudioCtrlTest, DelayedPlaysStartOnTimeUnlessTheComponentGoesFirst) {
         {"object destroyed", 0.5f, Then::Destroy, false, false},
         {"a millionth of a second", 0.000001f, Then::Wait, true, true},
         {"no delay", 0.0f, Then::Wait, true, true},
+        {"not a number", std::numeric_limits<float>::quiet_NaN(), Then::Wait, true, true},
+        // Switched on again at once: the wait was never started.
+        {"asked while disabled", 0.5f, Then::AskedWhileOff, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         GameObject* go = GameObject::Create("Speaker");
         auto* speaker = go->AddComponent<EXAudioCtrl>();
+        if (c.then == Then::AskedWhileOff) speaker->SetEnabled(false);
         speaker->PlaySFXFSMAction("ding", c.delay, false);
+        speaker->SetEnabled(true);
         EXPECT_EQ(!Playing().empty(), c.playsAtOnce);
         Frames(15);  // 0.25 s
         if (c.then == Then::SwitchOff) go->SetActive(false);

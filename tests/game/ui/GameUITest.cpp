@@ -41,6 +41,7 @@
 #include "game/ui/panels/TipGuidPanel.h"
 #include "sdk/ads/AdsUtils.h"
 #include "sdk/ads/EXADSManager.h"
+#include "sdk/analytics/EXAnalysis.h"
 
 using namespace Tolq;
 using namespace Tolq::Engine;
@@ -239,6 +240,14 @@ TEST_F(GameUITest, AWatchedTipVideoPlaysTheAnswerOfTheCurrentStep) {
     PlayLevel("s1");  // nothing saved: the first step's answer
     auto ads = std::make_shared<ReadyAds>();
     EXADSManager::Init(ads);
+    struct Reports : IAnalysisAdapter {
+        std::vector<std::string> events;
+        void CustomEvent(std::string_view id, const AnalysisParameters&) override {
+            events.emplace_back(id);
+        }
+    };
+    auto reports = std::make_shared<Reports>();
+    EXAnalysis::Init(reports);
     Record(TQUIEvent::UIUserData);
     Record(TQUIEvent::UIShow);
     Record(EXEvent::EXUI_GameUI_UpdateTipBtn);
@@ -271,6 +280,9 @@ TEST_F(GameUITest, AWatchedTipVideoPlaysTheAnswerOfTheCurrentStep) {
     EXPECT_EQ(sayID, chapter->NextId[0]);
     EXPECT_TRUE(isAuto);
     EXPECT_EQ(ctrl->Index(), -1);
+    // Each end of the video is reported, watched or not.
+    EXPECT_EQ(reports->events, (std::vector<std::string>{"激励视频s1进度", "激励视频s1进度"}));
+    EXAnalysis::Init(nullptr);
     bus.RemoveAllEvent(&catcher);
     EXADSManager::Init(nullptr);
 }
@@ -329,22 +341,29 @@ TEST_F(GameUITest, ADraggedKeyGlowsOverTheDoorItOpens) {
 }
 
 // The answer panel, linked to objects made here: it has no registry record to load it from.
-TEST_F(GameUITest, AnswerPagesShowTheirButtonsAndClampThePage) {
-    PlayLevel("b1");  // three pages
-    GameObject* root = GameObject::CreateWith<RectTransform>("AnswerPanel", hud->gameObject());
+AnswerPanel* MakeAnswerView(GameObject* parent) {
+    GameObject* root = GameObject::CreateWith<RectTransform>("AnswerPanel", parent);
     auto* view = root->AddComponent<AnswerPanel>();
     view->Box = static_cast<RectTransform*>(
         GameObject::CreateWith<RectTransform>("Box", root)->transform());
     view->TipText = GameObject::CreateWith<RectTransform>("Text", root)->AddComponent<Text>();
     for (auto* b : {&view->NextBtn, &view->PreBtn})
         *b = GameObject::CreateWith<RectTransform>("Btn", root)->AddComponent<TQButtonScale>();
+    return view;
+}
+
+std::string AnswerButtons(const AnswerPanel* view) {
+    return std::string(view->PreBtn.Get()->gameObject()->activeSelf() ? "pre" : "-") +
+           (view->NextBtn.Get()->gameObject()->activeSelf() ? " next" : " -");
+}
+
+TEST_F(GameUITest, AnswerPagesShowTheirButtonsAndClampThePage) {
+    PlayLevel("b1");  // three pages
+    AnswerPanel* view = MakeAnswerView(hud->gameObject());
     AnswerPanelCtrl answer(TQUIVo::Create(EXUIConfig::AnswerPanel, "Prefab/AnswerPanel", 2, false));
-    answer.Link(root);
+    answer.Link(view->gameObject());
     answer.Show();
-    auto buttons = [&] {
-        return std::string(view->PreBtn.Get()->gameObject()->activeSelf() ? "pre" : "-") +
-               (view->NextBtn.Get()->gameObject()->activeSelf() ? " next" : " -");
-    };
+    auto buttons = [&] { return AnswerButtons(view); };
     EXPECT_EQ(buttons(), "- next");
     const std::string first = view->TipText.Get()->text();
     EXPECT_TRUE(first.find("水壶") != std::string::npos ||
@@ -367,7 +386,26 @@ TEST_F(GameUITest, AnswerPagesShowTheirButtonsAndClampThePage) {
     answer.DestoryUI();
 }
 
-TEST(StoryAnswerTest, TheAnswerIsTheBlockAfterTheSavedStep) {
+TEST_F(GameUITest, AnAnswerPanelWithoutParentIsAdoptedAndAnEmptyGroupShowsNoPages) {
+    PlayLevel("b1");
+    AnswerVoCfgMgr::ResetSP();  // no answer table: b1's group is empty (read again when needed)
+    AnswerPanel* view = MakeAnswerView(nullptr);
+    view->TipText.Get()->SetText("left over");
+    AnswerPanelCtrl answer(TQUIVo::Create(EXUIConfig::AnswerPanel, "Prefab/AnswerPanel", 2, false));
+    answer.Link(view->gameObject());
+    answer.Show();
+    EXPECT_EQ(view->gameObject()->parent(), hud->gameObject());
+    EXPECT_EQ(AnswerButtons(view), "- -");
+    EXPECT_EQ(view->TipText.Get()->text(), "");
+    answer.onClickNextBtn();
+    EXPECT_EQ(AnswerButtons(view), "- -");
+    EXPECT_EQ(view->TipText.Get()->text(), "");
+    answer.DestoryUI();
+}
+
+using StoryAnswerTest = TolqTest::EngineTest;
+
+TEST_F(StoryAnswerTest, TheAnswerIsTheBlockAfterTheSavedStep) {
     ChapterVo chapter;
     chapter.ChapterID = "s1";
     chapter.Describe = {1001, 1005, 1009};
@@ -382,9 +420,14 @@ TEST(StoryAnswerTest, TheAnswerIsTheBlockAfterTheSavedStep) {
         EXPECT_EQ(a.index, c.index) << c.saved;
         EXPECT_EQ(a.sayID, c.sayID) << c.saved;
     }
+    // No answer is one line naming the chapter and the step.
+    EXPECT_TRUE(Logged("Story answer: chapter s1 has no NextId[3] for saved step 1009"));
     chapter.NextId.clear();
     EXPECT_EQ(ChooseStoryAnswer(&chapter, 0).sayID, std::nullopt);
+    EXPECT_TRUE(Logged("chapter s1 has no NextId[0] for saved step 0"));
     EXPECT_EQ(ChooseStoryAnswer(nullptr, 0).sayID, std::nullopt);
+    EXPECT_TRUE(Logged("the level has no chapter record"));
+    EXPECT_EQ(logs_.size(), 3u);
 }
 
 }  // namespace

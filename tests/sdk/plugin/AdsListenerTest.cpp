@@ -41,9 +41,12 @@ TEST_F(AdsListenerTest, TheBannerHeightLandsOnTheMainThreadInTheNextFrame) {
     Frames(1);
     EXPECT_EQ(Platform::BannerHeight(), 150);
     EXPECT_NE(Platform::InsetsVersion(), before);
-    Report(96.0);  // a boxed double counts too
+    Report(96.0);  // a boxed double counts too, and a float
     Frames(1);
     EXPECT_EQ(Platform::BannerHeight(), 96);
+    Report(72.0f);
+    Frames(1);
+    EXPECT_EQ(Platform::BannerHeight(), 72);
     Report(0);
     Frames(1);
     EXPECT_EQ(Platform::BannerHeight(), 0) << "gone";
