@@ -94,6 +94,12 @@ void FsmParamCodec<std::string>::Read(const Json& j, std::string& v, FsmLoadCont
     v = j.get<std::string>();
 }
 
+void FsmParamCodec<FsmEventName>::Read(const Json& j, FsmEventName& v, FsmLoadContext& ctx) {
+    std::string name;
+    FsmParamCodec<std::string>::Read(j, name, ctx);
+    v = name;
+}
+
 void FsmParamCodec<Vector3>::Read(const Json& j, Vector3& v, FsmLoadContext& ctx) {
     if (!j.is_array() || j.size() != 3) ctx.Fail("expected [x, y, z], got " + j.dump());
     for (std::size_t i = 0; i < 3; ++i) {

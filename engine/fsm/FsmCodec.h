@@ -81,6 +81,12 @@ struct FsmParamCodec<std::string> {
     static void Bind(std::string&, FsmBinder&) {}
 };
 template <>
+struct FsmParamCodec<FsmEventName> {
+    static void Read(const Json& j, FsmEventName& v, FsmLoadContext& ctx);
+    static Json Write(const FsmEventName& v, SaveContext&) { return v.str(); }
+    static void Bind(FsmEventName&, FsmBinder&) {}
+};
+template <>
 struct FsmParamCodec<Vector3> {
     static void Read(const Json& j, Vector3& v, FsmLoadContext& ctx);
     static Json Write(const Vector3& v, SaveContext&) { return Json::array({v.x, v.y, v.z}); }

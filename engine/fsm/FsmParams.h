@@ -14,9 +14,29 @@ namespace Tolq::Engine {
 
 class Fsm;
 
-// The one stored copy of a variable name, for the whole run (parameters keep a pointer to it, so
-// every copy of an action stays small).
+// The one stored copy of a variable or event name, for the whole run (parameters and event names
+// keep a pointer to it, so every copy of an action stays small).
 const std::string* InternFsmName(std::string_view name);
+
+// An event name an action sends: a pointer to the one stored copy, so a comparison's three names
+// take 24 bytes of the action instead of 96. Empty names no event.
+class FsmEventName {
+public:
+    FsmEventName() = default;
+    FsmEventName(std::string_view name)  // NOLINT: a name converts implicitly
+        : name_(name.empty() ? nullptr : InternFsmName(name)) {}
+    FsmEventName(const char* name) : FsmEventName(std::string_view(name)) {}         // NOLINT
+    FsmEventName(const std::string& name) : FsmEventName(std::string_view(name)) {}  // NOLINT
+
+    bool empty() const { return name_ == nullptr; }
+    const std::string& str() const { return name_ ? *name_ : kNoName; }
+    operator std::string_view() const { return str(); }  // NOLINT
+    friend bool operator==(const FsmEventName& a, std::string_view b) { return a.str() == b; }
+
+private:
+    const std::string* name_ = nullptr;
+    static inline const std::string kNoName;
+};
 
 class FsmParam {
 public:

@@ -22,7 +22,7 @@ void Seed(std::uint32_t seed);
 class FsmWait : public FsmAction {
 public:
     FsmFloat time = 1.0f;
-    std::string finishEvent;
+    FsmEventName finishEvent;
     bool realTime = false;
 
     void OnEnter() override;
@@ -37,7 +37,7 @@ private:
 class FsmSendEvent : public FsmAction {
 public:
     FsmEventTarget to;
-    std::string event;
+    FsmEventName event;
     FsmFloat delay = 0.0f;
 
     std::string Check() const override;
@@ -52,7 +52,7 @@ private:
 class FsmSendEventNextFrame : public FsmAction {
 public:
     FsmEventTarget to;
-    std::string event;
+    FsmEventName event;
 
     std::string Check() const override;
     void OnUpdate() override;
@@ -125,7 +125,7 @@ public:
     P a;
     P b;
     FsmFloat tolerance = 0.0f;  // floats only
-    std::string equal, less, greater;
+    FsmEventName equal, less, greater;
     bool everyFrame = false;
 
     void OnEnter() override;
@@ -141,7 +141,7 @@ using FsmCompareFloat = FsmCompare<FsmFloat>;
 class FsmTestBool : public FsmAction {
 public:
     FsmBool value;
-    std::string isTrue, isFalse;
+    FsmEventName isTrue, isFalse;
     bool everyFrame = false;
 
     void OnEnter() override;

@@ -59,7 +59,7 @@ template <class P>
 void FsmCompare<P>::run() {
     const auto va = a.Value();
     const auto vb = b.Value();
-    const std::string* ev;
+    const FsmEventName* ev;
     if constexpr (std::is_same_v<P, FsmFloat>) {
         if (std::fabs(va - vb) <= tolerance.Value())
             ev = &equal;
@@ -83,7 +83,7 @@ template class FsmCompare<FsmInt>;
 template class FsmCompare<FsmFloat>;
 
 void FsmTestBool::run() {
-    const std::string& ev = value.Value() ? isTrue : isFalse;
+    const FsmEventName& ev = value.Value() ? isTrue : isFalse;
     if (!ev.empty()) SendEvent(ev);
 }
 void FsmTestBool::OnEnter() {
