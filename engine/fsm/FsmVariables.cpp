@@ -45,16 +45,22 @@ const std::string* InternFsmName(std::string_view name) {
     return &*it;
 }
 
+FsmVariable::FsmVariable(std::string_view name, FsmVarType type)
+    : type_(type),
+      rest_(type == FsmVarType::String || type == FsmVarType::Object ? std::make_unique<Rest>()
+                                                                     : nullptr),
+      name_(InternFsmName(name)) {}
+
 void FsmVariable::mismatch(FsmVarType want) const {
-    throw FsmError(Cat("state-machine variable '", name_, "' is ", FsmVarTypeName(type_), ", not ",
+    throw FsmError(Cat("state-machine variable '", *name_, "' is ", FsmVarTypeName(type_), ", not ",
                        FsmVarTypeName(want)));
 }
 
 void FsmVariable::SetObjectValue(Variant v) {
     check(FsmVarType::Object);
-    o_ = std::move(v);
-    resType_.clear();
-    resPath_.clear();
+    rest_->o = std::move(v);
+    rest_->resType.clear();
+    rest_->resPath.clear();
 }
 
 void FsmVariable::SetGameObjectValue(GameObject* go) {
@@ -64,9 +70,9 @@ void FsmVariable::SetGameObjectValue(GameObject* go) {
 
 void FsmVariable::SetResource(std::string type, std::string path, Variant value) {
     check(FsmVarType::Object);
-    o_ = std::move(value);
-    resType_ = std::move(type);
-    resPath_ = std::move(path);
+    rest_->o = std::move(value);
+    rest_->resType = std::move(type);
+    rest_->resPath = std::move(path);
 }
 
 Variant FsmVariable::Boxed() const {
@@ -78,11 +84,11 @@ Variant FsmVariable::Boxed() const {
         case FsmVarType::Bool:
             return Variant(b_);
         case FsmVarType::String:
-            return Variant(s_);
+            return Variant(rest_->s);
         case FsmVarType::Vector3:
             return Variant(std::make_shared<Vector3>(v_));
         case FsmVarType::Object:
-            return o_;
+            return rest_->o;
         case FsmVarType::GameObject:
             return go_ ? Variant(static_cast<Object*>(go_.Get())) : Variant();
     }
@@ -94,12 +100,9 @@ void FsmVariable::CopyValueFrom(const FsmVariable& o) {
     i_ = o.i_;
     f_ = o.f_;
     b_ = o.b_;
-    s_ = o.s_;
     v_ = o.v_;
-    o_ = o.o_;
     go_ = o.go_;
-    resType_ = o.resType_;
-    resPath_ = o.resPath_;
+    if (rest_) *rest_ = *o.rest_;  // same kind, so both have one
 }
 
 FsmVariables::~FsmVariables() {

@@ -31,9 +31,9 @@ std::optional<FsmVarType> ParseFsmVarType(std::string_view name);
 
 class FsmVariable {
 public:
-    FsmVariable(std::string name, FsmVarType type) : type_(type), name_(std::move(name)) {}
+    FsmVariable(std::string_view name, FsmVarType type);
 
-    const std::string& Name() const { return name_; }
+    const std::string& Name() const { return *name_; }
     FsmVarType Type() const { return type_; }
 
     // Typed access; the wrong kind throws FsmError naming the variable.
@@ -43,12 +43,12 @@ public:
     void SetFloat(float v) { check(FsmVarType::Float), f_ = v; }
     bool Bool() const { return check(FsmVarType::Bool), b_; }
     void SetBool(bool v) { check(FsmVarType::Bool), b_ = v; }
-    const std::string& String() const { return check(FsmVarType::String), s_; }
-    void SetString(std::string_view v) { check(FsmVarType::String), s_.assign(v); }
+    const std::string& String() const { return check(FsmVarType::String), rest_->s; }
+    void SetString(std::string_view v) { check(FsmVarType::String), rest_->s.assign(v); }
     const Vector3& Vector() const { return check(FsmVarType::Vector3), v_; }
     void SetVector(const Vector3& v) { check(FsmVarType::Vector3), v_ = v; }
     // Object variables hold an object handle or a shared resource (a clip, a sprite).
-    const Variant& ObjectValue() const { return check(FsmVarType::Object), o_; }
+    const Variant& ObjectValue() const { return check(FsmVarType::Object), rest_->o; }
     void SetObjectValue(Variant v);
     GameObject* GameObjectValue() const { return check(FsmVarType::GameObject), go_.Get(); }
     void SetGameObjectValue(GameObject* go);
@@ -59,8 +59,8 @@ public:
     void CopyValueFrom(const FsmVariable& other);
 
     // Where an object value came from, when it is a resource (written back on save).
-    const std::string& ResourceType() const { return resType_; }
-    const std::string& ResourcePath() const { return resPath_; }
+    const std::string& ResourceType() const { return rest_ ? rest_->resType : kNoText; }
+    const std::string& ResourcePath() const { return rest_ ? rest_->resPath : kNoText; }
     void SetResource(std::string type, std::string path, Variant value);
 
     // Typed access for parameters.
@@ -82,10 +82,15 @@ private:
     float f_ = 0;
     Vector3 v_{0, 0, 0};
     ObjectRef<GameObject> go_;
-    std::string name_;
-    std::string s_;
-    Variant o_;
-    std::string resType_, resPath_;
+    // Read only by string and object variables, on the heap so the others stay a line or less.
+    struct Rest {
+        std::string s;
+        Variant o;
+        std::string resType, resPath;
+    };
+    std::unique_ptr<Rest> rest_;
+    const std::string* name_;  // the one stored copy
+    static inline const std::string kNoText;
 };
 
 template <>
@@ -102,7 +107,7 @@ inline const bool& FsmVariable::Ref<bool>() const {
 }
 template <>
 inline const std::string& FsmVariable::Ref<std::string>() const {
-    return check(FsmVarType::String), s_;
+    return check(FsmVarType::String), rest_->s;
 }
 template <>
 inline const Vector3& FsmVariable::Ref<Vector3>() const {
