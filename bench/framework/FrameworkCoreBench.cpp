@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "PairedRatio.h"
 #include "framework/core/TQEventManager.h"
 #include "framework/core/TQSchedule.h"
 
@@ -159,6 +160,74 @@ void BM_Churn_Signals2(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// ---- each path beside its floor, in alternating rounds (the ratio the goals are read from) ----
+
+struct PublishFloor {
+    std::vector<Sink> sinks;
+    std::vector<TQEventHandler> handlers;
+    explicit PublishFloor(std::size_t n) : sinks(n) {
+        for (Sink& s : sinks) handlers.push_back(TQEventHandler::Bind<&Sink::On>(&s));
+    }
+    void operator()() {
+        for (std::size_t i = handlers.size(); i-- > 0;) handlers[i](kTag, Args(kArgs));
+    }
+};
+
+void BM_Paired_PublishTag(benchmark::State& state) {
+    PublishFloor floor(static_cast<std::size_t>(state.range(0)));
+    TQEventManager bus;
+    const TQEventTag tag(kTag);
+    for (Sink& s : floor.sinks) bus.AddEvent(kTag, TQEventHandler::Bind<&Sink::On>(&s), &s);
+    for (Sink& s : floor.sinks) bus.AddEvent("Other", TQEventHandler::Bind<&Sink::On>(&s), &s);
+    TolqBench::PairedRatio(
+        state, [&] { floor(); }, [&] { bus.ExecuteEvent(tag, Args(kArgs)); }, state.range(0));
+}
+
+void BM_Paired_PublishText(benchmark::State& state) {
+    PublishFloor floor(static_cast<std::size_t>(state.range(0)));
+    TQEventManager bus;
+    for (Sink& s : floor.sinks) bus.AddEvent(kTag, TQEventHandler::Bind<&Sink::On>(&s), &s);
+    for (Sink& s : floor.sinks) bus.AddEvent("Other", TQEventHandler::Bind<&Sink::On>(&s), &s);
+    TolqBench::PairedRatio(
+        state, [&] { floor(); }, [&] { bus.ExecuteEvent(kTag, Args(kArgs)); }, state.range(0));
+}
+
+// `timers`: every record a timer of interval 0 (fires every pass); otherwise per-frame entries at
+// mixed priorities. The floor calls the same listeners in the scheduler's order (ascending
+// priority, then the order they were added in), so both walk memory alike.
+void PairedPass(benchmark::State& state, bool timers) {
+    std::vector<Sink> sinks(static_cast<std::size_t>(state.range(0)));
+    TQSchedule schedule;
+    TQSchedule::SetSP(&schedule);
+    constexpr int kPriorities = 7;
+    std::vector<TQLoopHandler> handlers;
+    for (int priority = 0; priority < (timers ? 1 : kPriorities); ++priority)
+        for (std::size_t i = priority; i < sinks.size(); i += timers ? 1 : kPriorities)
+            handlers.push_back(TQLoopHandler::Bind<&Sink::Tick>(&sinks[i]));
+    int i = 0;
+    for (Sink& s : sinks) {
+        if (timers)
+            schedule.AddScheduleTimer(TQLoopHandler::Bind<&Sink::Tick>(&s), &s, 0.0f);
+        else
+            schedule.AddScheduleEntry(TQLoopHandler::Bind<&Sink::Tick>(&s), &s, i++ % kPriorities);
+    }
+    schedule.Update(0);  // sorted once
+    TolqBench::PairedRatio(
+        state,
+        [&] {
+            for (const TQLoopHandler& h : handlers) h(1.0f / 60);
+        },
+        [&] { schedule.Update(1.0f / 60); }, state.range(0));
+    TQSchedule::SetSP(nullptr);
+}
+
+void BM_Paired_Entries(benchmark::State& state) {
+    PairedPass(state, false);
+}
+void BM_Paired_Timers(benchmark::State& state) {
+    PairedPass(state, true);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Publish_RawLoop)->Arg(1)->Arg(10)->Arg(1000);
@@ -171,5 +240,10 @@ BENCHMARK(BM_Pass_Timers)->Arg(10)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_Churn_Schedule)->Arg(10)->Arg(1000);
 BENCHMARK(BM_Churn_TQEventManager)->Arg(10)->Arg(1000);
 BENCHMARK(BM_Churn_Signals2)->Arg(10)->Arg(1000);
+
+BENCHMARK(BM_Paired_PublishTag)->Arg(1)->Arg(10)->Arg(1000)->UseManualTime();
+BENCHMARK(BM_Paired_PublishText)->Arg(1)->Arg(10)->Arg(1000)->UseManualTime();
+BENCHMARK(BM_Paired_Entries)->Arg(10)->Arg(1000)->Arg(10000)->UseManualTime();
+BENCHMARK(BM_Paired_Timers)->Arg(10)->Arg(1000)->Arg(10000)->UseManualTime();
 
 BENCHMARK_MAIN();
