@@ -105,3 +105,14 @@ TEST(CommandLine, TheScreenshotIsOfTheScreenSize) {
         EXPECT_EQ(word(20), c.height);
     }
 }
+
+// --show-panel is repeatable: each id given is shown.
+TEST(CommandLine, EveryShowPanelIsShown) {
+    TempDir data;
+    const auto script = data.path() / "panels.tolq";
+    std::ofstream(script) << "wait 10\nexpect-active TQUICanvas/SetUpPanel\n"
+                             "expect-active TQUICanvas/EnergyPanel\n";
+    auto run = RunGame({"--data-dir", data.path().string(), "--scene", "InputDemo", "--show-panel",
+                        "7", "--show-panel", "13", "--script", script.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
