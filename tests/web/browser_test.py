@@ -5,7 +5,10 @@ the page wrote must survive a reload (a second visit starts at the welcome scree
 played twice: with scripted fingers, and with the browser's own mouse, which this test moves
 through Chromium's DevTools protocol (cdp.py): the page asks for each press, move and release,
 the test sends it as real input to the window, and each press must reach the game once (one
-press, one release, no touch; one button click on a button, none elsewhere).
+press, one release, no touch; one button click on a button, none elsewhere). Last, one more
+browser with a normal browser's autoplay policy checks the page itself: bad query parameters are
+refused before the game loads, sound starts with the first press and not before, and flushes to
+IndexedDB never overlap and end with the last write.
 
   browser_test.py --bundle build/web/web [--bless --game build/release/app/tolq-game]
 
