@@ -313,6 +313,23 @@ def page_checks(server, work, check):
                 elif started is not False:
                     problem = "the game started anyway"
                 check(f"the page refuses ?{query}", problem)
+            # A test's visit hears of it: the lines and exit code 2.
+            exit_file = os.path.join(server.results, "exit.json")
+            if os.path.exists(exit_file):
+                os.remove(exit_file)
+            page.call("Page.navigate", url=f"{base}?script=../x&results=1")
+            deadline = time.time() + 20
+            while not os.path.exists(exit_file) and time.time() < deadline:
+                time.sleep(0.1)
+            code, said = None, ""
+            if os.path.exists(exit_file):
+                with open(exit_file) as f:
+                    code = json.load(f)["code"]
+                with open(os.path.join(server.results, "log.txt"), encoding="utf-8") as f:
+                    said = f.read()
+            check("a refusal is reported to the test with exit code 2",
+                  None if code == 2 and 'script="../x" is refused' in said
+                  else f"exit code {code}, log {said!r}")
 
             page.call("Page.navigate", url=f"{base}?size={SIZE[0]}x{SIZE[1]}&lang={LANG}")
             ready = wait_for(page, "!!(window.Module && Module.tolqFlushData && "
