@@ -217,7 +217,8 @@ bool Key(const std::string& name, KeyCode& key) {
     static const std::map<std::string, KeyCode> keys{{"escape", KeyCode::Escape},
                                                      {"back", KeyCode::Escape},
                                                      {"return", KeyCode::Return},
-                                                     {"space", KeyCode::Space}};
+                                                     {"space", KeyCode::Space},
+                                                     {"f3", KeyCode::F3}};
     auto it = keys.find(name);
     if (it == keys.end()) return false;
     key = it->second;

@@ -12,7 +12,8 @@
 //                               button clicks it made; more than one fails the line)
 //   hold TARGET FRAMES          a finger held on the target
 //   drag FROM TO [FRAMES]       press on FROM, move to TO in FRAMES frames (default 20), lift
-//   key NAME                    press and release a key: escape (the back key), return, space
+//   key NAME                    press and release a key: escape (the back key), return, space,
+//                               f3 (the live figures)
 //   show-panel ID               publish "TQUIShow" for a panel id
 //   expect-text PATH TEXT       a Text on PATH or below it contains TEXT
 //   expect-active PATH          PATH exists and is active

@@ -39,7 +39,10 @@ TEST(Boot, WhatCannotStartIsRefusedWithAClearLine) {
         {{"--scene", "Nowhere"},
          2,
          "--scene: no scene named 'Nowhere'; the scenes are: Boot, "},  // then the rest, sorted
-        {{"--show-panel", "2"}, 2, "--show-panel: no panel with id 2; the panels are: 1, 3, 4, 7,"},
+        {{"--show-panel", "2"},
+         2,
+         "--show-panel: no panel with id 2; the panels are: 1, 3, 4, 7, 9, 10, 11, 12, 13, 14, 15, "
+         "16, 17\n"},
         {{"--script", data.path().string()}, 2, "is a folder, not a script file"},
         {{"--script", (data.path() / "none.tolq").string()}, 2, "none.tolq: cannot be read"},
         {{"--assets", broken.string()}, 1, "the first scene 'Boot' did not load"},

@@ -3,11 +3,13 @@
 // with one line naming the flag, then the usage, exit 2.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "e2e/GameProcess.h"
 
@@ -72,4 +74,45 @@ TEST(CommandLine, AnAssetsFolderWithoutItsProjectFileExitsOneNamingIt) {
     EXPECT_NE(run.output.find((empty.path() / "project.json").string() + ": cannot be read"),
               std::string::npos)
         << run.output;
+}
+
+// --screenshot with --frames writes a PNG at the --screen size, 720x1280 unless told.
+TEST(CommandLine, TheScreenshotIsOfTheScreenSize) {
+    const struct Case {
+        std::vector<std::string> args;
+        std::uint32_t width, height;
+    } cases[] = {{{}, 720, 1280}, {{"--screen", "360x640"}, 360, 640}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        TempDir data;
+        const auto png = data.path() / "last.png";
+        std::vector<std::string> args{
+            "--frames",     "3",          "--data-dir", data.path().string(),
+            "--screenshot", png.string(), "--sdk",      "none"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto run = RunGame(args);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const std::string bytes = ReadAll(png);
+        ASSERT_GE(bytes.size(), 24u) << run.output;
+        EXPECT_EQ(bytes.substr(1, 3), "PNG");
+        auto word = [&](std::size_t at) {
+            std::uint32_t v = 0;
+            for (std::size_t i = 0; i < 4; ++i)
+                v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+            return v;
+        };
+        EXPECT_EQ(word(16), c.width);  // IHDR
+        EXPECT_EQ(word(20), c.height);
+    }
+}
+
+// --show-panel is repeatable: each id given is shown.
+TEST(CommandLine, EveryShowPanelIsShown) {
+    TempDir data;
+    const auto script = data.path() / "panels.tolq";
+    std::ofstream(script) << "wait 10\nexpect-active TQUICanvas/SetUpPanel\n"
+                             "expect-active TQUICanvas/EnergyPanel\n";
+    auto run = RunGame({"--data-dir", data.path().string(), "--scene", "InputDemo", "--show-panel",
+                        "7", "--show-panel", "13", "--script", script.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
 }

@@ -46,3 +46,14 @@ TEST(Stats, AnUnwritableFileFailsTheRun) {
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("cannot write"), std::string::npos) << run.output;
 }
+
+TEST(Stats, F3ShowsTheFiguresLiveAndHidesThemAgain) {
+    TempDir data;
+    const auto script = data.path() / "f3.tolq";
+    std::ofstream(script) << "wait 20\nexpect-missing StatsOverlay\nkey f3\nwait 31\n"
+                             "expect-text StatsOverlay \"draw calls\"\n"
+                             "expect-text StatsOverlay \"allocations\"\nkey f3\nwait 2\n"
+                             "expect-missing StatsOverlay\n";
+    auto run = RunGame({"--data-dir", data.path().string(), "--script", script.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}

@@ -5,7 +5,10 @@ the page wrote must survive a reload (a second visit starts at the welcome scree
 played twice: with scripted fingers, and with the browser's own mouse, which this test moves
 through Chromium's DevTools protocol (cdp.py): the page asks for each press, move and release,
 the test sends it as real input to the window, and each press must reach the game once (one
-press, one release, no touch; one button click on a button, none elsewhere).
+press, one release, no touch; one button click on a button, none elsewhere). Last, one more
+browser with a normal browser's autoplay policy checks the page itself: bad query parameters are
+refused before the game loads, sound starts with the first press and not before, and flushes to
+IndexedDB never overlap and end with the last write.
 
   browser_test.py --bundle build/web/web [--bless --game build/release/app/tolq-game]
 
@@ -168,15 +171,8 @@ def visit(server, profile, query, log_path, driver=None):
     if os.path.exists(exit_file):
         os.remove(exit_file)
     url = f"http://127.0.0.1:{server.port}/index.html?{query}&results=1"
-    chromium = shutil.which("chromium") or shutil.which("chromium-browser")
     with open(log_path, "wb") as log:
-        proc = subprocess.Popen(
-            [chromium, "--headless=new", "--no-sandbox", "--use-angle=swiftshader",
-             "--enable-unsafe-swiftshader", "--enable-logging=stderr", "--no-first-run",
-             "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-             f"--user-data-dir={profile}", f"--window-size={SIZE[0]},{SIZE[1]}"] +
-            (["--remote-debugging-port=0"] if driver else []) + [url],
-            stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+        proc = start_chromium(profile, url, log, ["--remote-debugging-port=0"] if driver else [])
         try:
             deadline = time.time() + TIMEOUT
             while not os.path.exists(exit_file):
@@ -192,15 +188,186 @@ def visit(server, profile, query, log_path, driver=None):
         finally:
             if driver:
                 driver.close()
-            try:
-                os.killpg(proc.pid, signal.SIGTERM)  # chromium and the helpers it started
-            except ProcessLookupError:
-                pass
-            try:
-                proc.wait(10)
-            except subprocess.TimeoutExpired:
-                os.killpg(proc.pid, signal.SIGKILL)
-                proc.wait()
+            stop_chromium(proc)
+
+
+def start_chromium(profile, url, log, extra):
+    chromium = shutil.which("chromium") or shutil.which("chromium-browser")
+    return subprocess.Popen(
+        [chromium, "--headless=new", "--no-sandbox", "--use-angle=swiftshader",
+         "--enable-unsafe-swiftshader", "--enable-logging=stderr", "--no-first-run",
+         "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+         f"--user-data-dir={profile}", f"--window-size={SIZE[0]},{SIZE[1]}"] + extra + [url],
+        stdout=log, stderr=subprocess.STDOUT, start_new_session=True)
+
+
+def stop_chromium(proc):
+    try:
+        os.killpg(proc.pid, signal.SIGTERM)  # chromium and the helpers it started
+    except ProcessLookupError:
+        pass
+    try:
+        proc.wait(10)
+    except subprocess.TimeoutExpired:
+        os.killpg(proc.pid, signal.SIGKILL)
+        proc.wait()
+
+
+def wait_for(page, expression, timeout=60):
+    """The expression's first truthy value within the timeout, else None."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        value = page.evaluate(expression)
+        if value:
+            return value
+        time.sleep(0.1)
+    return None
+
+
+# Queries the page must refuse before the game starts, and the parameter its message names.
+BAD_QUERIES = [
+    ("size=99999x1", "size"),
+    ("size=720x1280&lang=zh_CN;x", "lang"),
+    ("script=../../etc/passwd", "script"),
+    ("script=first_run&frames=-5", "frames"),
+    ("script=first_run&mouse=yes", "mouse"),
+    ("mouse=1", "mouse"),
+    ("lang=", "lang"),
+]
+
+# Installed before the page's own scripts: every AudioContext the page makes is kept, so the test
+# can read whether the browser lets it play.
+KEEP_AUDIO = """(function () {
+  var Base = window.AudioContext;
+  if (!Base) return;
+  window.tolqAudioContexts = [];
+  window.AudioContext = class extends Base {
+    constructor(...a) { super(...a); window.tolqAudioContexts.push(this); }
+  };
+})();"""
+
+AUDIO_STATES = "window.tolqAudioContexts && tolqAudioContexts.length ? " \
+    "tolqAudioContexts.map(function (c) { return c.state; }).join(',') : null"
+
+# Three writes, each asking for a flush, in one go while nothing else flushes: the flushes must
+# not overlap, one must follow the one running, and IndexedDB must end with the last write.
+FLUSH_PROBE = """(function () {
+  var f = Module.tolqFlush, sync = FS.syncfs, live = 0, most = 0, calls = 0;
+  if (f.running || f.again) return false;
+  FS.syncfs = function (populate, done) {
+    if (populate) return sync.apply(FS, arguments);
+    calls++; live++; most = Math.max(most, live);
+    return sync.call(FS, populate, function (err) { live--; done(err); });
+  };
+  ['one', 'two', 'three'].forEach(function (text) {
+    FS.writeFile('/data/flush-order.txt', text);
+    Module.tolqFlushData();
+  });
+  (function settled() {
+    if (f.running || f.again) return setTimeout(settled, 10);
+    FS.syncfs = sync;
+    var open = indexedDB.open('/data');
+    open.onerror = function () { window.tolqFlushProbe = { error: 'IndexedDB did not open' }; };
+    open.onsuccess = function () {
+      var get = open.result.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA')
+          .get('/data/flush-order.txt');
+      get.onerror = function () { window.tolqFlushProbe = { error: 'no record' }; };
+      get.onsuccess = function () {
+        var r = get.result;
+        window.tolqFlushProbe = { calls: calls, most: most,
+                                  stored: r ? new TextDecoder().decode(r.contents) : null };
+      };
+    };
+  })();
+  return true;
+})()"""
+
+
+def page_checks(server, work, check):
+    """The page's own behaviour, driven through the DevTools protocol in one browser whose
+    autoplay policy is a normal browser's: bad query parameters are refused, sound starts with
+    the first tap, and flushes to IndexedDB run one at a time with the last one following."""
+    profile = os.path.join(work, "profile-page")
+    base = f"http://127.0.0.1:{server.port}/index.html"
+    with open(os.path.join(work, "chromium-page.log"), "wb") as log:
+        proc = start_chromium(profile, "about:blank", log,
+                              ["--remote-debugging-port=0",
+                               # desktop Chromium's own default, which headless lifts
+                               "--autoplay-policy=document-user-activation-required"])
+        page = None
+        try:
+            page = cdp.Page.attach(profile)
+            page.call("Page.enable")  # else the script below is not installed
+            page.call("Page.addScriptToEvaluateOnNewDocument", source=KEEP_AUDIO)
+            for query, name in BAD_QUERIES:
+                page.call("Page.navigate", url=f"{base}?{query}")
+                shown = wait_for(page, "document.getElementById('refused') && "
+                                 "document.getElementById('refused').textContent", 20)
+                started = page.evaluate("typeof FS !== 'undefined' || "
+                                        "!!document.querySelector('script[src=\"tolq.js\"]')")
+                problem = None
+                if not shown:
+                    problem = "the page shows no refusal"
+                elif f"{name}=" not in shown or "refused" not in shown:
+                    problem = f"the refusal does not name {name}: {shown!r}"
+                elif started is not False:
+                    problem = "the game started anyway"
+                check(f"the page refuses ?{query}", problem)
+            # A test's visit hears of it: the lines and exit code 2.
+            exit_file = os.path.join(server.results, "exit.json")
+            if os.path.exists(exit_file):
+                os.remove(exit_file)
+            page.call("Page.navigate", url=f"{base}?script=../x&results=1")
+            deadline = time.time() + 20
+            while not os.path.exists(exit_file) and time.time() < deadline:
+                time.sleep(0.1)
+            code, said = None, ""
+            if os.path.exists(exit_file):
+                with open(exit_file) as f:
+                    code = json.load(f)["code"]
+                with open(os.path.join(server.results, "log.txt"), encoding="utf-8") as f:
+                    said = f.read()
+            check("a refusal is reported to the test with exit code 2",
+                  None if code == 2 and 'script="../x" is refused' in said
+                  else f"exit code {code}, log {said!r}")
+
+            page.call("Page.navigate", url=f"{base}?size={SIZE[0]}x{SIZE[1]}&lang={LANG}")
+            ready = wait_for(page, "!!(window.Module && Module.tolqFlushData && "
+                             "window.tolqAudioContexts && tolqAudioContexts.length)", TIMEOUT)
+            check("a good query starts the game", None if ready else "the game did not start")
+            if not ready:
+                return
+            before = page.evaluate(AUDIO_STATES)
+            x, y = page.evaluate("(function () { var r = Module.canvas.getBoundingClientRect();"
+                                 " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+            page.mouse("down", x, y, False)
+            page.mouse("up", x, y, False)
+            after = wait_for(page, f"(function () {{ var s = {AUDIO_STATES}; "
+                             "return s && s.split(',').every(function (v) { return v === 'running'; }) "
+                             "? s : null; })()", 10)
+            check("sound starts after the first tap, not before",
+                  None if before and "running" not in before and after
+                  else f"audio {before} before the tap, {page.evaluate(AUDIO_STATES)} after")
+
+            probe = None
+            if wait_for(page, FLUSH_PROBE, 30):
+                probe = wait_for(page, "window.tolqFlushProbe", 30)
+            problem = None
+            if not probe or "error" in probe:
+                problem = f"the probe did not finish ({probe})"
+            elif probe["most"] != 1:
+                problem = f"{probe['most']} flushes ran at once"
+            elif probe["calls"] < 2:
+                problem = f"{probe['calls']} flush for three writes asked during one: none followed"
+            elif probe["stored"] != "three":
+                problem = f"IndexedDB holds {probe['stored']!r}, not the last write"
+            check("flushes to IndexedDB run one at a time, the last one following", problem)
+        except cdp.ProtocolError as e:
+            check("the page checks drive the browser", str(e))
+        finally:
+            if page:
+                page.close()
+            stop_chromium(proc)
 
 
 GESTURE = re.compile(r"script: line \d+: (tap|hold|drag) (\S+): (\d+) button clicks?(?:, (.*))?$")
@@ -304,6 +471,7 @@ def main():
                      os.path.join(work, "chromium-reload.log"))
         check("the save survives a reload",
               None if code == 0 else f"exit code {code} (page log: {page_log})")
+        page_checks(server, work, check)
     finally:
         server.stop()
     print(f"browser_test: pictures and logs in {work}")

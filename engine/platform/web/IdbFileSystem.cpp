@@ -5,10 +5,17 @@
 namespace Tolq::Engine {
 
 namespace {
-// IndexedDB gets what the in-memory folder holds now; flushes never overlap.
 void Flush() {
+    MAIN_THREAD_EM_ASM({ Module.tolqFlushData(); });  // a worker's write flushes the page's FS
+}
+}  // namespace
+
+IdbFileSystem::IdbFileSystem() {
+    // IndexedDB gets what the in-memory folder holds now; flushes never overlap, and one asked
+    // for while another runs follows it. On the page's Module, so the page's last report can
+    // wait for it and the browser test can drive it.
     EM_ASM({
-        var f = Module.tolqFlush || (Module.tolqFlush = {running : false, again : false});
+        var f = (Module.tolqFlush = {running : false, again : false});
         function run() {
             f.running = true;
             FS.syncfs(
@@ -23,13 +30,14 @@ void Flush() {
                     }
                 });
         }
-        if (f.running)
-            f.again = true;
-        else
-            run();
+        Module.tolqFlushData = function() {
+            if (f.running)
+                f.again = true;
+            else
+                run();
+        };
     });
 }
-}  // namespace
 
 std::filesystem::path IdbFileSystem::DefaultDataFolder(const std::string& applicationId) const {
     return std::filesystem::path(kFolder) / applicationId;

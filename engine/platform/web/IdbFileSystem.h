@@ -10,6 +10,7 @@ namespace Tolq::Engine {
 class IdbFileSystem final : public PosixFileSystem {
 public:
     static constexpr const char* kFolder = "/data";
+    IdbFileSystem();
     std::filesystem::path DefaultDataFolder(const std::string& applicationId) const override;
     bool WriteAtomic(const std::filesystem::path& file, std::string_view data, bool shared,
                      WriteStep failAfter, std::string* error) override;

@@ -84,6 +84,17 @@ TEST_F(SaveDataTest, ACrashAtAnyStepOfTheWriteLeavesTheOldOrTheNewFile) {
     }
 }
 
+TEST_F(SaveDataTest, AWriteTheFileSystemRefusesIsLoggedAndKeepsTheFileAndTheBackup) {
+    ASSERT_TRUE(save.WriteData("a.tolq", "older"));
+    ASSERT_TRUE(save.WriteData("a.tolq", "old"));
+    fs::create_directory(dir / "a.tolq.tmp");  // where the new bytes would go first
+    EXPECT_FALSE(save.WriteData("a.tolq", "new"));
+    EXPECT_TRUE(Logged("TQSaveData: cannot write " + (dir / "a.tolq").string()));
+    EXPECT_EQ(save.ReadData("a.tolq"), "old");
+    EXPECT_EQ(save.ReadData("a.tolq.bak"), "older");
+    EXPECT_EQ(save.Writes(), 2u);
+}
+
 TEST_F(SaveDataTest, AFileThatDoesNotReadBackNeverBecomesTheBackup) {
     for (const char* damaged : {"garbage", ""}) {
         SCOPED_TRACE(damaged);

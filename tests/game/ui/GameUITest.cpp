@@ -24,6 +24,7 @@
 #include "framework/ui/lang/TQLang.h"
 #include "game/data/ConfigManagers.h"
 #include "game/data/ConfigRecords.h"
+#include "game/level/CameraCtrl.h"
 #include "game/level/EXEvent.h"
 #include "game/level/EXHelpUtils.h"
 #include "game/level/EXStageTransitionBase.h"
@@ -264,6 +265,13 @@ TEST_F(GameUITest, AWatchedTipVideoPlaysTheAnswerOfTheCurrentStep) {
     } catcher{&sayID, &isAuto};
     bus.AddEvent(TQUIEvent::UIUserData, TQEventHandler::Bind<&Catch::On>(&catcher), &catcher);
 
+    // A close-up is on when the tip is asked for: the answer brings the resting view back.
+    const Vector3 resting = camera->transform()->position();
+    const float restingSize = camera->orthographicSize();
+    CameraCtrl::SP()->CameraReturn();  // binds this test's camera at its resting view
+    CameraCtrl::SP()->CameraMoving(Vector3{1, 2, 0});
+    Frames(60, 1.0f / 30);
+    ASSERT_NE(camera->transform()->position().x, resting.x);
     for (bool watched : {false, true}) {
         published.clear();
         Press(hud->TipBtn);
@@ -273,6 +281,10 @@ TEST_F(GameUITest, AWatchedTipVideoPlaysTheAnswerOfTheCurrentStep) {
         const std::string shown = Published();
         EXPECT_EQ(shown.rfind("TQUIUserData[10,record] TQUIShow[10]", 0) == 0, watched) << shown;
         EXPECT_EQ(shown.find("EXUI_GameUI_UpdateTipBtn[]") != std::string::npos, watched);
+        Frames(60, 1.0f / 30);
+        const Vector3 at = camera->transform()->position();
+        EXPECT_EQ(at.x == resting.x && at.y == resting.y, watched) << at.x << "," << at.y;
+        EXPECT_EQ(camera->orthographicSize() == restingSize, watched);
     }
     // The answer of the first checkpoint, as the shipped chapter table names it.
     auto chapter = ChapterVoCfgMgr::SP()->GetConfig("s1");

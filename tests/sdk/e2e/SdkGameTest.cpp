@@ -79,19 +79,39 @@ TEST(SdkGame, DesktopPluginAsksBeforeLeavingAndLeaves) {
 }
 
 #ifdef TOLQ_PLUGIN_DOUBLE_JAR
+// The plug-in's jars come from --java-classpath, else from TOLQ_JAVA_CLASSPATH; the flag wins.
 TEST(SdkGame, TheJavaDoubleGetsTheStartCallsAndTheBackKey) {
-    TempDir data;
-    ::setenv("TOLQ_DOUBLE_ECHO", "1", 1);
-    auto run = RunGame({"--data-dir", data.path().string(), "--sdk", "jvm", "--java-classpath",
-                        TOLQ_PLUGIN_DOUBLE_JAR, "--script",
-                        std::string(TOLQ_SOURCE_TESTS) + "/sdk/e2e/scripts/leave_jvm.txt"});
-    ::unsetenv("TOLQ_DOUBLE_ECHO");
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    for (const char* line : {"plugin-double: InitOtherSDK {\"sdks\": [\"OppoGameCenter\"]}",
-                             "plugin-double: InitAnalysis", "plugin-double: GetChannelName",
-                             "plugin-double: InitAds", "plugin-double: Create rewardedvideo",
-                             "plugin-double: LoadAds rewardedvideo", "plugin-double: ExiteGame"})
-        EXPECT_TRUE(Has(run.output, line)) << line << "\n" << run.output;
+    const std::string jar = TOLQ_PLUGIN_DOUBLE_JAR;
+    struct Case {
+        const char* how;
+        std::vector<std::string> flag;
+        std::string env;
+    };
+    const Case cases[] = {
+        {"the flag", {"--java-classpath", jar}, "TOLQ_JAVA_CLASSPATH"},
+        {"the environment", {}, "TOLQ_JAVA_CLASSPATH=" + jar},
+        {"the flag over the environment",
+         {"--java-classpath", jar},
+         "TOLQ_JAVA_CLASSPATH=/nonexistent/plugin.jar"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        TempDir data;
+        std::vector<std::string> args = {
+            "--data-dir", data.path().string(),
+            "--sdk",      "jvm",
+            "--script",   std::string(TOLQ_SOURCE_TESTS) + "/sdk/e2e/scripts/leave_jvm.txt"};
+        args.insert(args.end(), c.flag.begin(), c.flag.end());
+        auto run =
+            RunGame(args, TolqTest::RunOptions{120, {}, true, {"TOLQ_DOUBLE_ECHO=1", c.env}});
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        for (const char* line :
+             {"plugin-double: InitOtherSDK {\"sdks\": [\"OppoGameCenter\"]}",
+              "plugin-double: InitAnalysis", "plugin-double: GetChannelName",
+              "plugin-double: InitAds", "plugin-double: Create rewardedvideo",
+              "plugin-double: LoadAds rewardedvideo", "plugin-double: ExiteGame"})
+            EXPECT_TRUE(Has(run.output, line)) << line << "\n" << run.output;
+    }
 }
 
 TEST(SdkGame, JavaDoubleVideoRefillsEnergy) {
