@@ -1,10 +1,18 @@
 // One engine frame of 100 to 3,000 running state machines (blinkers, counters, movers and a ring of
 // pingers, from the demo definitions in Fsm/), beside the same behaviours written as plain
-// components, and a floor of as many components whose Update does nothing. Also the cost of one
-// event that switches a machine's state, beside a hand-written switch.
+// components, and a floor of as many components whose Update does nothing; and as many machines
+// waiting in a state none of whose actions updates, beside that floor. Also the cost of one event
+// that switches a machine's state, beside a hand-written switch.
+//
+// By default a run takes 5 repetitions of each case, interleaved, and ends with the ratios of the
+// medians of that same run: this machine is shared, and only ratios from one run compare.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
@@ -156,10 +164,28 @@ void BM_Frame_IdleComponents(benchmark::State& s) {
             GameObject::Create("m" + std::to_string(i))->AddComponent<Idle>();
     });
 }
+// Machines of a level that wait for an event (a door, a switch): their state's actions ran on
+// entry and none updates.
+void BM_Frame_WaitingMachines(benchmark::State& s) {
+    Run(s, [](int n) {
+        auto def = FsmDefinition::Parse(R"({"states": [
+            {"name": "Closed", "actions": [{"type": "SetInt", "variable": {"var": "n"}, "value": 1}],
+             "transitions": {"Open": "Opened"}},
+            {"name": "Opened", "actions": [{"type": "Wait", "time": 1}]}],
+            "variables": {"n": {"type": "int"}}})",
+                                        "bench");
+        for (int i = 0; i < n; ++i)
+            GameObject::Create("m" + std::to_string(i))
+                ->AddComponent<StateMachine>()
+                ->SetDefinition(def);
+    });
+}
 // 300 is a busy level; the larger sizes show whether a machine's cost stays flat.
-BENCHMARK(BM_Frame_StateMachines)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000);
-BENCHMARK(BM_Frame_Handwritten)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000);
-BENCHMARK(BM_Frame_IdleComponents)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000);
+#define TOLQ_FRAME_SIZES Arg(100)->Arg(300)->Arg(1000)->Arg(3000)
+BENCHMARK(BM_Frame_StateMachines)->TOLQ_FRAME_SIZES;
+BENCHMARK(BM_Frame_Handwritten)->TOLQ_FRAME_SIZES;
+BENCHMARK(BM_Frame_IdleComponents)->TOLQ_FRAME_SIZES;
+BENCHMARK(BM_Frame_WaitingMachines)->TOLQ_FRAME_SIZES;
 
 // One event switching between two states, each with one action.
 void BM_Event_StateMachine(benchmark::State& state) {
@@ -205,6 +231,57 @@ void BM_Event_Handwritten(benchmark::State& state) {
 }
 BENCHMARK(BM_Event_Handwritten);
 
+// The console output, then per size the medians per machine and their ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" &&
+                !r.run_name.args.empty())
+                medians_[r.run_name.function_name][std::stoi(r.run_name.args)] =
+                    r.GetAdjustedCPUTime() / std::stod(r.run_name.args);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto& machines = medians_["BM_Frame_StateMachines"];
+        const auto& hand = medians_["BM_Frame_Handwritten"];
+        const auto& idle = medians_["BM_Frame_IdleComponents"];
+        const auto& waiting = medians_["BM_Frame_WaitingMachines"];
+        if (machines.empty()) return;
+        std::printf(
+            "\nmedians, ns per machine | idle floor | hand-written | machines | "
+            "machines / hand-written | waiting machines | waiting / idle\n");
+        for (const auto& [n, m] : machines) {
+            auto at = [n = n](const std::map<int, double>& row) {
+                auto it = row.find(n);
+                return it == row.end() ? 0.0 : it->second;
+            };
+            const double h = at(hand), i = at(idle), w = at(waiting);
+            std::printf("%6d | %5.1f | %5.1f | %5.1f | %4.2fx | %5.1f | %4.2fx\n", n, i, h, m,
+                        h > 0 ? m / h : 0.0, w, i > 0 ? w / i : 0.0);
+        }
+    }
+
+private:
+    std::map<std::string, std::map<int, double>> medians_;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Defaults first, so the command line still overrides them.
+    std::vector<char*> args{argv[0]};
+    std::string defaults[] = {"--benchmark_repetitions=5",
+                              "--benchmark_enable_random_interleaving=true",
+                              "--benchmark_display_aggregates_only=true"};
+    for (auto& d : defaults) args.push_back(d.data());
+    args.insert(args.end(), argv + 1, argv + argc);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -20,26 +20,35 @@ Fsm::Fsm(StateMachine* owner, std::shared_ptr<const FsmDefinition> def)
     : owner_(owner), def_(std::move(def)) {
     if (!def_ || !def_->Finalized())
         throw FsmError("Fsm: the definition is missing or not finalised");
-    // One block for the whole machine, made now because the variables are there from the start:
-    // the states' slot lists, the variables, then per state its actions' flags followed by the
-    // actions themselves (made by Setup), so a frame of the active state reads one short run.
+    // One block for the whole machine, made now because the variables are there from the start.
+    // What a frame reads comes first, on lines of its own: the live list (the active state's
+    // updating actions) unless the machine holds it itself, the variables, then per state its
+    // actions that have an OnUpdate, side by side. After them, read only when states change or
+    // events come: the states' records, their actions' flags and the actions without an OnUpdate
+    // (made by Setup).
     const std::size_t stateCount = def_->StateCount();
-    arenaAlign_ = std::max({alignof(std::max_align_t), alignof(StateSlots), alignof(Slot),
-                            FsmVariables::kStorageAlign});
-    const std::size_t varsAt = place(stateCount * sizeof(StateSlots), FsmVariables::kStorageAlign);
-    std::size_t total = varsAt + FsmVariables::StorageFor(def_->Variables());
-    varsAt_ = static_cast<std::uint32_t>(varsAt);
-    varBytes_ = static_cast<std::uint32_t>(total - varsAt);
+    arenaAlign_ = std::max({std::size_t{64}, alignof(std::max_align_t), alignof(StateSlots),
+                            alignof(Slot), FsmVariables::kStorageAlign});
+    std::size_t liveCap = 0, hotBytes = 0, coldBytes = 0, actionCount = 0;
     for (std::size_t s = 0; s < stateCount; ++s) {
-        const auto& protos = def_->State(s).Actions();
-        total = place(total, alignof(Slot)) + protos.size() * sizeof(Slot);
-        for (const auto& proto : protos) {
+        std::size_t updating = 0;
+        for (const auto& proto : def_->State(s).Actions()) {
             const FsmActionInfo& info = *FsmActionRegistry::Of(*proto);
-            total = place(total, info.align) + info.size;
+            updating += info.update != nullptr;
+            (info.update ? hotBytes : coldBytes) += info.size + info.align;  // worst padding
             arenaAlign_ = std::max(arenaAlign_, info.align);
         }
+        liveCap = std::max(liveCap, updating);
+        actionCount += def_->State(s).Actions().size();
     }
-    arena_ = static_cast<std::byte*>(::operator new(total, std::align_val_t(arenaAlign_)));
+    liveInline_ = liveCap <= kInlineCalls;
+    varsAt_ = static_cast<std::uint32_t>(
+        place(liveInline_ ? 0 : liveCap * sizeof(Call), FsmVariables::kStorageAlign));
+    headBytes_ = static_cast<std::uint32_t>(varsAt_ + FsmVariables::StorageFor(def_->Variables()));
+    coldAt_ = static_cast<std::uint32_t>(place(headBytes_ + hotBytes, alignof(StateSlots)));
+    arenaBytes_ = coldAt_ + stateCount * (sizeof(StateSlots) + alignof(Slot)) +
+                  actionCount * sizeof(Slot) + coldBytes;
+    arena_ = static_cast<std::byte*>(::operator new(arenaBytes_, std::align_val_t(arenaAlign_)));
     try {
         vars_.CopyFrom(def_->Variables(), arena_ + varsAt_);
         queue_.resize(4);
@@ -53,7 +62,8 @@ Fsm::Fsm(StateMachine* owner, std::shared_ptr<const FsmDefinition> def)
 
 // Actions are dropped without OnExit: a machine that goes with its object leaves no state.
 Fsm::~Fsm() {
-    // Run records and flags are trivial; only the actions need their destructors.
+    if (owner_) owner_->SetHot(nullptr);
+    // Records and flags are trivial; only the actions need their destructors.
     for (std::uint32_t s = stateCount_; s-- > 0;)
         for (std::uint32_t k = states_[s].count; k-- > 0;) states_[s].slots[k].action->~FsmAction();
     vars_.Clear();  // they live in the block
@@ -97,7 +107,15 @@ void Fsm::markFinished(const FsmAction& a) {
     Slot& sl = slotOf(a);
     if (sl.finished) return;
     sl.finished = true;
-    if (static_cast<int>(a.state_) == active_) --run_.unfinished;
+    if (static_cast<int>(a.state_) != active_) return;
+    --todo_;
+    // Out of the live list; the hole is closed once no walk is going on.
+    if (sl.update)
+        for (std::uint32_t k = 0; k < liveCount_; ++k)
+            if (live()[k].action == &a) {
+                live()[k].update = nullptr;
+                liveHoles_ = true;
+            }
 }
 
 void Fsm::Setup() {
@@ -105,19 +123,22 @@ void Fsm::Setup() {
     setUp_ = true;
     // Into the block the constructor made (see there).
     const std::size_t stateCount = def_->StateCount();
-    states_ = new (arena_) StateSlots[stateCount];
+    std::size_t hot = headBytes_;
+    std::size_t cold = coldAt_;
+    states_ = new (arena_ + cold) StateSlots[stateCount];
+    cold += stateCount * sizeof(StateSlots);
     stateCount_ = static_cast<std::uint32_t>(stateCount);
     FsmBinder binder{&vars_, nullptr};
     std::vector<const FsmParamInfo*> params;
-    std::size_t at = varsAt_ + varBytes_;
     for (std::size_t s = 0; s < stateCount; ++s) {
         const auto& protos = def_->State(s).Actions();
-        at = place(at, alignof(Slot));
-        const std::size_t first = at;
-        states_[s].slots = reinterpret_cast<Slot*>(arena_ + at);
-        at += protos.size() * sizeof(Slot);
+        cold = place(cold, alignof(Slot));
+        states_[s].slots = reinterpret_cast<Slot*>(arena_ + cold);
+        cold += protos.size() * sizeof(Slot);
+        states_[s].updating = arena_ + hot;
         for (std::size_t k = 0; k < protos.size(); ++k) {
             const FsmActionInfo& info = *FsmActionRegistry::Of(*protos[k]);
+            std::size_t& at = info.update ? hot : cold;
             at = place(at, info.align);
             FsmAction* a = info.cloneInto(arena_ + at, *protos[k]);
             at += info.size;
@@ -130,7 +151,7 @@ void Fsm::Setup() {
             info.CollectParams(params);
             for (const FsmParamInfo* p : params) p->bind(a, binder);
         }
-        states_[s].bytes = static_cast<std::uint32_t>(at - first);
+        states_[s].updatingBytes = static_cast<std::uint32_t>(arena_ + hot - states_[s].updating);
     }
     ++busy_;
     for (std::uint32_t s = 0; s < stateCount_; ++s)
@@ -159,7 +180,10 @@ void Fsm::Start(std::string_view stateName) {
 void Fsm::Stop() {
     pending_ = -1;
     queueSize_ = 0;
-    if (active_ < 0) return;
+    if (active_ < 0) {
+        refreshOwner();
+        return;
+    }
     stopRequested_ = true;
     pump();
 }
@@ -192,30 +216,55 @@ bool Fsm::Event(std::string_view name) {
 
 void Fsm::Update() {
     if (pending_ >= 0 || queueSize_ > 0) pump();  // what a cut-short loop left for this frame
-    if (active_ < 0) return;
-    RunState& rs = run_;
+    if (active_ < 0) return refreshOwner();
     // A state entered in this frame (by an event, or another machine's update) starts updating
     // in the next one, so time measured from entry is the same whoever updated first.
-    const std::int64_t frame = Time::frameCount();
-    Slot* const slots = rs.slots;
-    // Every line of the state's run and the first of each variable, asked for at once: with many
-    // machines they are out of cache, and the walk would otherwise wait for them one by one.
-    const auto* run = reinterpret_cast<const char*>(slots);
-    for (std::uint32_t at = 0; at < rs.bytes; at += 64) __builtin_prefetch(run + at);
-    for (std::uint32_t at = 0; at < varBytes_; at += sizeof(FsmVariable))
-        __builtin_prefetch(arena_ + varsAt_ + at);
-    ++busy_;
-    for (std::uint32_t k = 0; k < rs.entered; ++k) {
-        Slot& sl = slots[k];
-        if (!sl.update || sl.finished || sl.enterFrame == frame) continue;
-        guard(*sl.action, "OnUpdate", [&] { sl.update(*sl.action); });
-        if (switchRequested()) break;
+    if (liveCount_ > 0 && enterFrame_ != Time::frameCount()) {
+        // Every line the walk reads, asked for at once: with many machines they are out of
+        // cache, and the walk would otherwise wait for them one by one.
+        for (std::uint32_t at = 0; at < headBytes_; at += 64) __builtin_prefetch(arena_ + at);
+        for (std::uint32_t at = 0; at < runActionBytes_; at += 64)
+            __builtin_prefetch(runActions_ + at);
+        ++busy_;
+        const Call* const calls = live();
+        for (std::uint32_t k = 0; k < liveCount_; ++k) {
+            const Call c = calls[k];
+            if (!c.update) continue;
+            guard(*c.action, "OnUpdate", [&] { c.update(*c.action); });
+            if (switchRequested()) break;
+        }
+        --busy_;
     }
-    --busy_;
     // checkFinished's own test, first: most frames of most states end here.
-    if (!switchRequested() && !rs.finishedRaised && rs.unfinished == 0 && rs.entered == rs.count)
-        checkFinished();
-    if (switchRequested() || queueSize_ > 0) pump();
+    if (!switchRequested() && !finishedRaised_ && todo_ == 0) checkFinished();
+    if (switchRequested() || queueSize_ > 0) return pump();
+    // Still updating: the owner already knows (and owner_ is a line the frame need not read).
+    if (liveHoles_ || liveCount_ == 0) refreshOwner();
+}
+
+bool Fsm::NeedsUpdate() const {
+    if (switchRequested() || queueSize_ > 0) return true;
+    if (active_ < 0) return false;
+    return liveCount_ > 0 || (!finishedRaised_ && todo_ == 0);
+}
+
+std::size_t Fsm::UpdatingCount() const {
+    std::size_t n = 0;
+    for (std::uint32_t k = 0; k < liveCount_; ++k) n += live()[k].update != nullptr;
+    return n;
+}
+
+void Fsm::refreshOwner() {
+    // Inside a hook the change is not over yet: whoever ran the hook comes back here.
+    if (busy_ > 0 || exiting_) return;
+    if (liveHoles_) {
+        std::uint32_t w = 0;
+        for (std::uint32_t k = 0; k < liveCount_; ++k)
+            if (live()[k].update) live()[w++] = live()[k];
+        liveCount_ = w;
+        liveHoles_ = false;
+    }
+    if (owner_) owner_->SetHot(NeedsUpdate() ? this : nullptr);
 }
 
 void Fsm::ActionFinished(FsmAction& action) {
@@ -230,7 +279,7 @@ void Fsm::ActionFinished(FsmAction& action) {
 }
 
 void Fsm::pump() {
-    if (busy_ > 0 || exiting_) return;
+    if (busy_ > 0 || exiting_) return;  // the hook's caller pumps when it returns
     if (budgetFrame_ != Time::frameCount()) {
         budgetFrame_ = Time::frameCount();
         switchesThisFrame_ = 0;
@@ -251,7 +300,7 @@ void Fsm::pump() {
                                    " state switches in one frame (a loop through '",
                                    ActiveStateName(), "'?); going on next frame"));
                 }
-                return;
+                return refreshOwner();
             }
             ++switchesThisFrame_;
             const int to = pending_;
@@ -262,56 +311,58 @@ void Fsm::pump() {
         }
         if (queueSize_ > 0) {
             scratch_.assign(queue_[queueHead_]);
-            queueHead_ = (queueHead_ + 1) % queue_.size();
+            queueHead_ = static_cast<std::uint32_t>((queueHead_ + 1) % queue_.size());
             --queueSize_;
             if (active_ >= 0) deliver(scratch_);
             continue;
         }
         // FINISHED of a state entered while events waited comes once they are handled.
-        if (active_ >= 0 && !run_.finishedRaised) {
+        if (active_ >= 0 && !finishedRaised_) {
             checkFinished();
             if (switchRequested()) continue;
         }
-        return;
+        return refreshOwner();
     }
 }
 
 void Fsm::exitState() {
     if (active_ < 0) return;
-    RunState& rs = run_;
+    const Slot* const slots = states_[static_cast<std::size_t>(active_)].slots;
     exiting_ = true;
     ++busy_;
-    for (std::uint32_t k = 0; k < rs.entered; ++k) {
-        FsmAction& a = *rs.slots[k].action;
+    for (std::uint32_t k = 0; k < entered_; ++k) {
+        FsmAction& a = *slots[k].action;
         guard(a, "OnExit", [&] { a.OnExit(); });
     }
     --busy_;
     exiting_ = false;
-    rs.entered = 0;
+    entered_ = 0;
+    liveCount_ = 0;
+    liveHoles_ = false;
     active_ = -1;
 }
 
 void Fsm::enterState(int index) {
     active_ = index;
     ++enters_;
-    RunState& rs = run_;
-    rs.slots = states_[static_cast<std::size_t>(index)].slots;
-    rs.count = states_[static_cast<std::size_t>(index)].count;
-    rs.bytes = states_[static_cast<std::size_t>(index)].bytes;
-    rs.entered = 0;
-    rs.unfinished = rs.count;
-    rs.finishedRaised = false;
-    const std::int64_t frame = Time::frameCount();
-    for (std::uint32_t k = 0; k < rs.count; ++k) {
-        Slot& sl = rs.slots[k];
-        sl.finished = false;
-        sl.enterFrame = frame;
-    }
+    const StateSlots& st = states_[static_cast<std::size_t>(index)];
+    runActions_ = st.updating;
+    runActionBytes_ = st.updatingBytes;
+    entered_ = 0;
+    todo_ = 2 * st.count;  // each action is entered once and finishes once
+    liveCount_ = 0;
+    liveHoles_ = false;
+    finishedRaised_ = false;
+    enterFrame_ = Time::frameCount();
+    for (std::uint32_t k = 0; k < st.count; ++k) st.slots[k].finished = false;
     ++busy_;
-    for (std::uint32_t k = 0; k < rs.count; ++k) {
-        FsmAction& a = *rs.slots[k].action;
-        ++rs.entered;
-        guard(a, "OnEnter", [&] { a.OnEnter(); });
+    for (std::uint32_t k = 0; k < st.count; ++k) {
+        Slot& sl = st.slots[k];
+        ++entered_;
+        --todo_;
+        guard(*sl.action, "OnEnter", [&] { sl.action->OnEnter(); });
+        // Only started actions update; one that finished on entry never needs to.
+        if (sl.update && !sl.finished) live()[liveCount_++] = Call{sl.update, sl.action};
         if (switchRequested()) break;
     }
     --busy_;
@@ -320,19 +371,18 @@ void Fsm::enterState(int index) {
 
 void Fsm::checkFinished() {
     if (active_ < 0 || queueSize_ > 0) return;
-    RunState& rs = run_;
-    if (rs.finishedRaised || rs.entered < rs.count || rs.unfinished > 0) return;
-    rs.finishedRaised = true;
+    if (finishedRaised_ || todo_ > 0) return;
+    finishedRaised_ = true;
     deliver(FsmDefinition::kFinished);
 }
 
 void Fsm::deliver(std::string_view name) {
     if (active_ < 0) return;
-    RunState& rs = run_;
+    const Slot* const slots = states_[static_cast<std::size_t>(active_)].slots;
     bool eaten = false;
     ++busy_;
-    for (std::uint32_t k = 0; k < rs.entered && !eaten; ++k) {
-        FsmAction& a = *rs.slots[k].action;
+    for (std::uint32_t k = 0; k < entered_ && !eaten; ++k) {
+        FsmAction& a = *slots[k].action;
         guard(a, "OnEvent", [&] { eaten = a.OnEvent(name); });
         if (switchRequested()) break;
     }

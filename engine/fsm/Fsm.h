@@ -22,7 +22,8 @@ namespace Tolq::Engine {
 class StateMachine;
 class GameObject;
 
-class Fsm {
+// Aligned to a cache line: its first line holds everything a frame reads of the machine.
+class alignas(64) Fsm {
 public:
     // More switches than this in one frame is a loop between states: the machine waits for the
     // next frame and says so.
@@ -49,6 +50,9 @@ public:
     // Leaves the active state; the machine is in no state afterwards.
     void Stop();
     void Update();
+    // False when Update has nothing to do: no action of the active state updates (or all of
+    // them have finished) and nothing waits. The owner then leaves the machine alone.
+    bool NeedsUpdate() const;
 
     // Handles an event now (or after the pending switch); false when the machine is in no state.
     bool Event(std::string_view name);
@@ -63,6 +67,8 @@ public:
     const std::string& ActiveStateName() const;
     // Number of state entries so far (tests and tools).
     std::uint64_t EnterCount() const { return enters_; }
+    // Actions of the active state that a frame calls (started, with an OnUpdate, unfinished).
+    std::size_t UpdatingCount() const;
 
     // Called by FsmAction::Finish.
     void ActionFinished(FsmAction& action);
@@ -71,28 +77,30 @@ public:
     void SendEventTo(const FsmEventTarget& to, std::string_view name);
 
 private:
-    // The per-frame walk reads only these, one array per state placed just before the state's
-    // actions in the machine's one block, so a frame reads a short run of adjacent lines.
+    // One updating action of the active state, in the live list.
+    struct Call {
+        void (*update)(FsmAction&) = nullptr;  // nullptr: finished since the list was made
+        FsmAction* action = nullptr;
+    };
+    // Every action of a state, read on entry, exit and events only.
     struct Slot {
         void (*update)(FsmAction&) = nullptr;  // nullptr: the action has no OnUpdate
         FsmAction* action = nullptr;
-        std::int64_t enterFrame = -1;
         bool finished = false;
     };
     struct StateSlots {
-        Slot* slots = nullptr;  // just before the state's actions
+        Slot* slots = nullptr;
+        std::byte* updating = nullptr;  // the state's actions with an OnUpdate, side by side
         std::uint32_t count = 0;
-        std::uint32_t bytes = 0;  // the slots and the actions after them
-    };
-    // The active state's progress (only the active state has any).
-    struct RunState : StateSlots {
-        std::uint32_t entered = 0;     // actions whose OnEnter ran
-        std::uint32_t unfinished = 0;  // slots without their finished flag
-        bool finishedRaised = false;
+        std::uint32_t updatingBytes = 0;
     };
     void markFinished(const FsmAction& action);
     Slot& slotOf(const FsmAction& a) const { return states_[a.state_].slots[a.index_]; }
+    Call* live() { return liveInline_ ? inline_ : reinterpret_cast<Call*>(arena_); }
+    const Call* live() const { return const_cast<Fsm*>(this)->live(); }
     bool switchRequested() const { return pending_ >= 0 || stopRequested_; }
+    // Tells the owner whether the next frame has anything to do here.
+    void refreshOwner();
     void pump();
     void enterState(int index);
     void exitState();
@@ -103,28 +111,44 @@ private:
     template <class F>
     void guard(FsmAction& a, const char* hook, F&& f);
 
-    // What every frame reads first, together, in the component itself.
-    RunState run_;
+    static constexpr std::size_t kInlineCalls = 4;
+    // The first two lines: all a frame of a running machine reads here. Then its block: the
+    // live list when it does not fit here, then the variables, then the states' actions.
+    std::byte* arena_ = nullptr;
+    std::byte* runActions_ = nullptr;  // the active state's updating actions
+    std::int64_t enterFrame_ = -1;     // when the active state was entered
+    std::uint32_t headBytes_ = 0;      // the block's live list and variables
+    std::uint32_t runActionBytes_ = 0;
+    std::uint32_t liveCount_ = 0;
+    std::uint32_t entered_ = 0;  // actions of the active state whose OnEnter ran
+    // Unfinished plus not yet entered actions of the active state: FINISHED at 0.
+    std::uint32_t todo_ = 0;
+    std::uint32_t queueSize_ = 0;
     int active_ = -1;
     int pending_ = -1;
+    std::int16_t busy_ = 0;    // hooks running, nested
+    bool liveInline_ = false;  // the live list is inline_, not in the block
     bool stopRequested_ = false;
     bool exiting_ = false;
-    bool setUp_ = false;
-    bool loopReported_ = false;
-    int busy_ = 0;
-    std::size_t queueHead_ = 0, queueSize_ = 0;
-    std::int64_t budgetFrame_ = -1;
-    int switchesThisFrame_ = 0;
-    std::uint32_t stateCount_ = 0;
-    StateSlots* states_ = nullptr;  // in arena_, as are the slots and the actions
-    std::byte* arena_ = nullptr;
-    std::uint32_t varsAt_ = 0, varBytes_ = 0;  // where in arena_ the variables are
+    bool finishedRaised_ = false;
+    bool liveHoles_ = false;  // live entries finished since the list was made
+    Call inline_[kInlineCalls];
 
+    // The rest is read when states change and events arrive.
+    std::uint32_t queueHead_ = 0;
+    int switchesThisFrame_ = 0;
+    std::int64_t budgetFrame_ = -1;
+    std::uint32_t stateCount_ = 0;
+    std::uint32_t varsAt_ = 0;
+    std::uint32_t coldAt_ = 0;      // where in arena_ the states' records start
+    StateSlots* states_ = nullptr;  // in arena_, as are the slots and the actions
     StateMachine* owner_;
     std::shared_ptr<const FsmDefinition> def_;
     FsmVariables vars_;
-    std::size_t arenaAlign_ = 0;
+    std::size_t arenaAlign_ = 0, arenaBytes_ = 0;
     std::uint64_t enters_ = 0;
+    bool setUp_ = false;
+    bool loopReported_ = false;
     std::vector<std::string> queue_;  // slots reused: a queued name rarely allocates
     std::string scratch_;
 };

@@ -48,6 +48,7 @@ void StateMachine::SetDefinition(std::shared_ptr<const FsmDefinition> def) {
     if (m_runtime) m_runtime->Stop();
     m_runtime.reset();
     m_initialized = false;
+    m_hot = nullptr;
     m_stateOnEnable.clear();
     m_fsm.def = std::move(def);
     if (restart && isActiveAndEnabled()) startMachine();
@@ -190,7 +191,7 @@ void StateMachine::OnEnable() {
 }
 
 void StateMachine::Update() {
-    if (m_initialized) m_runtime->Update();
+    if (m_hot) m_hot->Update();
 }
 
 void StateMachine::OnDisable() {

@@ -52,6 +52,10 @@ public:
 
     // The running machine; nullptr while there is no definition.
     Fsm* GetFsm() { return ensureFsm(); }
+    // The machine when the next frame has work for it, else nullptr (the frame then reads no
+    // more of this component than of any other). Kept by the machine as it changes.
+    Fsm* Hot() const { return m_hot; }
+    void SetHot(Fsm* f) { m_hot = m_initialized ? f : nullptr; }
 
     // The machine of that name on an object (the first one when name is empty).
     static StateMachine* Find(const GameObject* go, std::string_view fsmName = {});
@@ -82,9 +86,11 @@ private:
     Fsm* ensureFsm();
     void startMachine();
 
-    // First, beside the component's own fields: the frame reads these.
-    bool m_initialized = false;    // and then m_runtime is engaged
-    std::optional<Fsm> m_runtime;  // in place: one pointer fewer to reach it every frame
+    // In the component's first line, beside the fields the engine reads each frame.
+    Fsm* m_hot = nullptr;
+    // On a line of its own: its first line is what a running machine reads each frame.
+    std::optional<Fsm> m_runtime;
+    bool m_initialized = false;  // and then m_runtime is engaged
     std::string m_fsmName;
     bool m_restartOnEnable = true;
     DefinitionField m_fsm;

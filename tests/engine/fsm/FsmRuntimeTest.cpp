@@ -15,7 +15,9 @@ namespace {
 struct Case {
     const char* name;
     const char* json;
-    std::vector<std::string> steps;  // frame, event:E, state:S, disable, enable, @ (active state)
+    // frame, event:E, state:S, disable, enable, @ (active state), # (the actions the next frame
+    // calls, "#-" when the frame leaves the machine alone)
+    std::vector<std::string> steps;
     const char* trace;
     bool restartOnEnable = true;
     bool withSetup = false;
@@ -150,6 +152,29 @@ const Case kCases[] = {
          {"name": "B"}]})",
      {"frame", "@"},
      "a.enter b.enter a.event:FINISHED b.event:FINISHED a.exit b.exit @B"},
+    {"TheFrameVisitsAMachineOnlyWhileAnActionUpdates",
+     R"({"states": [
+         {"name": "A", "actions": [{"type": "Probe", "tag": "a"}], "transitions": {"Go": "B"}},
+         {"name": "B", "actions": [{"type": "Probe", "tag": "b", "finish": "update", "after": 2},
+                                   {"type": "TestExternal"}],
+          "transitions": {"FINISHED": "C", "Back": "A"}},
+         {"name": "C", "actions": [{"type": "Probe", "tag": "c", "finish": "never"}],
+          "transitions": {"Back": "A"}}]})",
+     {"#",          "frame", "#",     "event:Go", "#", "frame", "frame",   "#", "frame",  "@",
+      "event:Back", "#",     "frame", "state:C",  "#", "frame", "disable", "#", "enable", "#"},
+     "#- a.enter a.event:FINISHED #- a.event:Go a.exit b.enter #1 b.update b.update #- @B "
+     "b.event:Back b.exit a.enter a.event:FINISHED #- a.exit c.enter #1 c.update c.exit #- "
+     "a.enter a.event:FINISHED #-"},
+    {"ManyUpdatingActionsUpdateInOrderAsSomeFinish",
+     R"({"states": [{"name": "A", "actions": [
+         {"type": "Probe", "tag": "p1", "finish": "never"}, {"type": "Probe", "tag": "p2", "finish": "update"},
+         {"type": "Probe", "tag": "p3", "finish": "never"}, {"type": "Probe", "tag": "p4", "finish": "never"},
+         {"type": "Probe", "tag": "p5", "finish": "never", "fail": "update"},
+         {"type": "Probe", "tag": "p6", "finish": "never"}]}]})",
+     {"frame", "#", "frame", "#", "frame", "#", "event:Go"},
+     "p1.enter p2.enter p3.enter p4.enter p5.enter p6.enter #6 p1.update p2.update p3.update "
+     "p4.update p5.update p6.update #4 p1.update p3.update p4.update p6.update #4 "
+     "p1.event:Go p2.event:Go p3.event:Go p4.event:Go p5.event:Go p6.event:Go"},
 };
 
 class FsmRuntimeCases : public FsmTest, public ::testing::WithParamInterface<Case> {};
@@ -168,6 +193,9 @@ TEST_P(FsmRuntimeCases, Trace) {
             sm->SetEnabled(true);
         else if (step == "@")
             Trace().push_back("@" + sm->ActiveStateName());
+        else if (step == "#")
+            Trace().push_back(sm->Hot() ? "#" + std::to_string(sm->Hot()->UpdatingCount())
+                                        : std::string("#-"));
         else if (step.rfind("event:", 0) == 0)
             sm->SendEvent(step.substr(6));
         else if (step.rfind("state:", 0) == 0)
