@@ -184,14 +184,14 @@ SCREENS = [("phone", "720x1280", None), ("notch", "1080x2400", "0,120,0,60"),
            ("tablet", "768x1024", None), ("tall", "1170x2532", "0,141,0,102")]
 
 
-def write_script(stem, lines):
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", SCRIPTS, stem + ".tolq")
+def write_script(stem, lines, folder=SCRIPTS):
+    path = os.path.join(folder, stem + ".tolq")
     with open(path, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
     return path
 
 
-def view_script(prefix, title, scene, screen, opening, by_stage):
+def view_script(prefix, title, scene, screen, opening, by_stage, folder=SCRIPTS):
     """<prefix>_view_<screen>: on that screen, once the level is in play (after the opening
     lines), every thing of each stage (by_stage: names, the first stage's first) wholly on the
     screen and under no HUD control, a hidden one where it will show. So what a player must see
@@ -208,7 +208,7 @@ def view_script(prefix, title, scene, screen, opening, by_stage):
             out += ["tap TQUICanvas/GameUI/SafeArea/StageBtnBox/NextStageBtn", "wait 40"]
         out += [f"expect-in-view {n}" for n in names]
     out += [f'log "{stem}: in view"']
-    return write_script(stem, out)
+    return write_script(stem, out, folder)
 
 
 # ---- shared tables ----
