@@ -322,14 +322,13 @@ std::string Hidden(const std::string& target, std::string& error) {
     }
     Rect pic;
     if (!PictureBox(go, pic, error)) return {};
-    // Each control once: its icon and caption are drawn after it and named by it.
     std::string found;
     auto add = [&found](const std::string& what, float w, float h) {
         found += (found.empty() ? "" : ", ") + what + " (" +
                  std::to_string(static_cast<int>(std::ceil(w))) + "x" +
                  std::to_string(static_cast<int>(std::ceil(h))) + " px)";
     };
-    std::vector<std::string> controls;
+    std::vector<std::string> controls;  // each once: its icon and caption are drawn after it
     const Rect safe = Platform::SafeArea();
     // Past an edge: the strip of the picture beyond it.
     if (pic.xMin() < safe.xMin())

@@ -129,9 +129,11 @@ TEST(Script, ExpectInViewNamesEveryEdgeAndControlOverThePicture) {
           " on a 720x1280 screen"},
          "MenuBtn/Icon"},
         // A panel (here the settings, adopted by the HUD) hides them as much as the HUD does.
+        // Its mask covers all that the cat shows: 202x156 of the picture's 220x170 pixels (the
+        // rest is clear), 228x176 px at this size, not the picture's 248x192.
         {"show-panel 7\nwait 30\nexpect-in-view Cat",
-         {"v.tolq:8: expect-in-view: part of 'Cat' is behind 'TQUICanvas/GameUI/SetUpPanel/Mask' "
-          "("}},
+         {"v.tolq:8: expect-in-view: part of 'Cat' is behind "
+          "'TQUICanvas/GameUI/SetUpPanel/Mask' (228x176 px)"}},
         {"expect-in-view Nope", {"v.tolq:6: expect-in-view: no object 'Nope'"}},
     };
     for (const Case& c : cases) {
