@@ -9,7 +9,9 @@ choices (a narration, then the person or thing tapped is the choice). For each l
   AnswerCfg and TipCfg (answer ids 101-199 and 201-299), and for story levels ChapterVoCfg,
   SayVoCfg and SayTextVoCfg (ids 91000-92999); the mode tables ZhanvLevelCfg, ZhananLevelCfg
   and the names in ZhanvLevelNameCfg;
-- its QA scripts tests/e2e/scripts/zn_<id>_{win,lose}_{zh,en}.tolq.
+- its QA scripts tests/e2e/scripts/zn_<id>_{win,lose}_{zh,en}.tolq, and its layout scripts
+  zn_<id>_view_<screen>.tolq (every thing in view, clear of the HUD, on each screen of
+  znkit.SCREENS).
 
     python3 tools/gen_level/zn_levels.py [--no-art]   (from the repository root)
 """
