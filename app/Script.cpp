@@ -1,10 +1,13 @@
 #include "app/Script.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <future>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
@@ -13,11 +16,16 @@
 #include "engine/core/Transform.h"
 #include "engine/input/EventSystem.h"
 #include "engine/input/Input.h"
+#include "engine/physics2d/Collider2D.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture2D.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/audio/TQAudioManager.h"
@@ -92,6 +100,7 @@ const std::map<std::string, Shape>& Verbs() {
         {"expect-sound", {1, 1, -1, 0}},
         {"expect-silent", {1, 1, -1, 0}},
         {"expect-pressable", {1, 1, -1, 0}},
+        {"expect-in-view", {1, 1, -1, 0}},
         {"screenshot", {1, 1, -1, 0}},
         {"log", {1, 1, -1, 0}},
         {"quit", {0, 0, -1, 0}},
@@ -211,6 +220,145 @@ std::string Covering(const std::string& target, std::string& error) {
     GameObject* top = hits.front().gameObject.Get();
     if (top == go || (top && top->IsChildOf(go))) return {};
     return top ? top->PathFrom() : std::string("an object being destroyed");
+}
+
+// The screen rectangle (input coordinates) around world corners, seen through camera (none: the
+// corners are an overlay's pixels already).
+Rect ScreenBox(const Vector3* corners, int count, const Camera* camera) {
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int i = 0; i < count; ++i) {
+        const Vector3 p = camera ? camera->WorldToScreenPoint(corners[i]) : corners[i];
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Where a UI rectangle is on the screen.
+Rect UIBox(RectTransform* rect) {
+    Vector3 corners[4];
+    rect->GetWorldCorners(corners);
+    const Canvas* canvas = rect->gameObject()->GetComponentInParent<Canvas>();
+    const Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
+    const Camera* camera = root && root->renderMode() != RenderMode::ScreenSpaceOverlay
+                               ? root->eventCamera()
+                               : nullptr;
+    return ScreenBox(corners, 4, camera);
+}
+
+// The world corners of what a sprite shows: its picture trimmed to the pixels a player can make
+// out (a clear margin or the faintest edge of a glow is no part of it); false when none is.
+bool ShownCorners(const SpriteRenderer& r, Vector3 out[4]) {
+    constexpr std::uint8_t kSeen = 32;  // alpha
+    if (!r.sprite() || !r.sprite()->texture()) return false;
+    const Sprite& s = *r.sprite();
+    const Texture2D& picture = *s.texture();
+    const int ox = static_cast<int>(s.rect().x), oy = static_cast<int>(s.rect().y);
+    const int w = static_cast<int>(s.rect().width), h = static_cast<int>(s.rect().height);
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;  // pixels of the rect, y from its top
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (picture.GetPixel(ox + x, oy + y).a >= kSeen) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x);
+                y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return false;
+    // To fractions of the rect from its bottom-left corner, mirrored as the renderer flips.
+    float fx0 = static_cast<float>(x0) / w, fx1 = static_cast<float>(x1 + 1) / w;
+    float fy0 = static_cast<float>(h - 1 - y1) / h, fy1 = static_cast<float>(h - y0) / h;
+    if (r.flipX()) std::tie(fx0, fx1) = std::pair(1.0f - fx1, 1.0f - fx0);
+    if (r.flipY()) std::tie(fy0, fy1) = std::pair(1.0f - fy1, 1.0f - fy0);
+    const Vector2 size = s.boundsSize();
+    const Vector2 lo = (Vector2{fx0, fy0} - s.pivot()) * size;
+    const Vector2 hi = (Vector2{fx1, fy1} - s.pivot()) * size;
+    const Matrix4 m = r.transform()->LocalToWorldMatrix();
+    const Vector2 local[4] = {{lo.x, lo.y}, {lo.x, hi.y}, {hi.x, hi.y}, {hi.x, lo.y}};
+    for (int i = 0; i < 4; ++i) out[i] = Vector3(m * Vector4(local[i], 0.0f, 1.0f));
+    return true;
+}
+
+// Where a scene object's picture is on the screen, shown or not yet: what its sprites and its
+// children's show, together, else its 2D colliders' (a hotspot in the painted room).
+bool PictureBox(GameObject* go, Rect& out, std::string& error) {
+    const Camera* camera = Camera::main();
+    if (!camera) {
+        error = "no camera shows the scene";
+        return false;
+    }
+    std::vector<Vector3> corners;
+    std::vector<SpriteRenderer*> sprites;
+    go->GetComponentsInChildren(sprites, true);
+    for (SpriteRenderer* s : sprites) {
+        Vector3 c[4];
+        if (ShownCorners(*s, c)) corners.insert(corners.end(), c, c + 4);
+    }
+    if (corners.empty()) {
+        std::vector<Collider2D*> colliders;
+        go->GetComponentsInChildren(colliders, true);
+        for (Collider2D* c : colliders) {
+            const Rect b = c->bounds();
+            const float z = go->transform()->position().z;
+            corners.insert(corners.end(),
+                           {Vector3{b.xMin(), b.yMin(), z}, Vector3{b.xMax(), b.yMax(), z}});
+        }
+    }
+    if (corners.empty()) {
+        error = "'" + go->PathFrom() + "' has no sprite or collider to show";
+        return false;
+    }
+    out = ScreenBox(corners.data(), static_cast<int>(corners.size()), camera);
+    return true;
+}
+
+// What keeps part of the target's picture from the player: the edges of the screen's safe area
+// it reaches past, and every UI graphic drawn over it in the last frame (a HUD button, its
+// caption, the bag row), each with the size of the part it hides, which tells how far to move
+// the picture. Empty when the whole picture is in view.
+std::string Hidden(const std::string& target, std::string& error) {
+    GameObject* go = FindObject(target);
+    if (!go || go->IsDestroying()) {
+        error = "no object '" + target + "'";
+        return {};
+    }
+    Rect pic;
+    if (!PictureBox(go, pic, error)) return {};
+    std::string found;
+    auto add = [&found](const std::string& what, float w, float h) {
+        found += (found.empty() ? "" : ", ") + what + " (" +
+                 std::to_string(static_cast<int>(std::ceil(w))) + "x" +
+                 std::to_string(static_cast<int>(std::ceil(h))) + " px)";
+    };
+    std::vector<std::string> controls;  // each once: its icon and caption are drawn after it
+    const Rect safe = Platform::SafeArea();
+    // Past an edge: the strip of the picture beyond it.
+    if (pic.xMin() < safe.xMin())
+        add("the screen's left edge", safe.xMin() - pic.xMin(), pic.height);
+    if (pic.xMax() > safe.xMax())
+        add("the screen's right edge", pic.xMax() - safe.xMax(), pic.height);
+    if (pic.yMax() > safe.yMax()) add("the screen's top edge", pic.width, pic.yMax() - safe.yMax());
+    if (pic.yMin() < safe.yMin())
+        add("the screen's bottom edge", pic.width, safe.yMin() - pic.yMin());
+    std::vector<Graphic*> graphics;
+    for (const Canvas* canvas : Canvas::allCanvases()) {
+        if (!canvas->isRootCanvas() || !canvas->gameObject()->activeInHierarchy()) continue;
+        graphics.clear();
+        canvas->GetGraphics(graphics);
+        for (Graphic* g : graphics) {
+            // Only what was drawn and can be seen: a clear drag layer hides nothing.
+            if (g->depth() < 0 || g->color().a <= 0.0f || !g->isActiveAndEnabled()) continue;
+            const Rect r = UIBox(g->rectTransform());
+            const float w = std::min(r.xMax(), pic.xMax()) - std::max(r.xMin(), pic.xMin());
+            const float h = std::min(r.yMax(), pic.yMax()) - std::max(r.yMin(), pic.yMin());
+            if (w <= 0.5f || h <= 0.5f) continue;
+            const std::string path = g->gameObject()->PathFrom();
+            if (std::none_of(controls.begin(), controls.end(),
+                             [&path](const std::string& c) { return path.starts_with(c + "/"); })) {
+                controls.push_back(path);
+                add("'" + path + "'", w, h);
+            }
+        }
+    }
+    return found;
 }
 
 bool Key(const std::string& name, KeyCode& key) {
@@ -505,6 +653,16 @@ bool Script::run(Command& c, Status& status) {
             status = fail(c, error);
         else if (!over.empty())
             status = fail(c, "'" + over + "' covers '" + c.args[0] + "'");
+        return true;
+    }
+    if (v == "expect-in-view") {
+        const std::string hidden = Hidden(c.args[0], error);
+        if (!error.empty())
+            status = fail(c, error);
+        else if (!hidden.empty())
+            status = fail(c, "part of '" + c.args[0] + "' is behind " + hidden + " on a " +
+                                 std::to_string(Platform::Screen().width) + "x" +
+                                 std::to_string(Platform::Screen().height) + " screen");
         return true;
     }
     if (v == "screenshot") {

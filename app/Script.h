@@ -22,6 +22,10 @@
 //   expect-silent NAME          no sound of that clip name is playing
 //   expect-pressable PATH       a touch at PATH's middle would reach PATH (or something inside
 //                               it) first, not a panel, an ad or anything else over it
+//   expect-in-view PATH         the whole picture of scene object PATH (its sprites, else its
+//                               collider; shown or still hidden) is inside the screen's safe
+//                               area and under no UI drawn in the last frame (the HUD's buttons
+//                               and captions, the bag row); fails naming each edge and graphic
 //   screenshot FILE             a PNG of the last drawn frame (a relative FILE: see
 //                               DefaultOutputFolder)
 //   log TEXT                    a line in the game's log

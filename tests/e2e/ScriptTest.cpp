@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "e2e/GameProcess.h"
 
@@ -103,6 +105,54 @@ TEST(Script, ExpectPressableFailsNamingWhatCoversTheTarget) {
               std::string::npos)
         << run.output;
     EXPECT_NE(run.output.find("' covers 'Canvas/TapBtn'"), std::string::npos) << run.output;
+}
+
+// A level's thing is in view only when all that its picture shows is on the screen and no UI is
+// drawn over any of it; a failure names every edge and control in the way with how much each
+// hides, each control once (not its icon and caption again), so it reads as what to move.
+TEST(Script, ExpectInViewNamesEveryEdgeAndControlOverThePicture) {
+    TempDir data;
+    struct Case {
+        const char* lines;              // once the guide is closed in the item level z1
+        std::vector<std::string> says;  // in this order; none: the run passes
+        const char* notSaid = nullptr;
+    } cases[] = {
+        // The necklace shows only once the cat has moved; it is checked where it will show.
+        {"expect-in-view Cat\nexpect-in-view Necklace", {}},
+        // The room, 964x1620 px at this size, reaches 122 px past each side of the 720x1280
+        // screen and 170 px past its top and bottom.
+        {"expect-in-view Room1",
+         {"v.tolq:6: expect-in-view: part of 'Room1' is behind the screen's left edge (122x1620 "
+          "px), the screen's right edge (122x1620 px), the screen's top edge (964x170 px), the "
+          "screen's bottom edge (964x170 px), 'TQUICanvas/GameUI/SafeArea/TopBar/MenuBtn' (",
+          "'TQUICanvas/GameUI/SafeArea/TopBar/StoryBtn' (", "'TQUICanvas/GameUI/SafeArea/Bag' (",
+          " on a 720x1280 screen"},
+         "MenuBtn/Icon"},
+        // A panel (here the settings, adopted by the HUD) hides them as much as the HUD does.
+        // Its mask covers all that the cat shows: 202x156 of the picture's 220x170 pixels (the
+        // rest is clear), 228x176 px at this size, not the picture's 248x192.
+        {"show-panel 7\nwait 30\nexpect-in-view Cat",
+         {"v.tolq:8: expect-in-view: part of 'Cat' is behind "
+          "'TQUICanvas/GameUI/SetUpPanel/Mask' (228x176 px)"}},
+        {"expect-in-view Nope", {"v.tolq:6: expect-in-view: no object 'Nope'"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        const fs::path script = data.path() / "v.tolq";
+        std::ofstream(script) << "wait-scene Level_z1\nwait-object TQUICanvas/GuidePanel 30\n"
+                                 "tap TQUICanvas/GuidePanel/Box/OkBtn\nwait 5\nexpect-active Cat\n"
+                              << c.lines << "\n";
+        TempDir runData;
+        auto run = RunGame({"--scene", "Level_z1", "--data-dir", runData.path().string(), "--sdk",
+                            "none", "--screen", "720x1280", "--script", script.string()});
+        EXPECT_EQ(run.exitCode, c.says.empty() ? 0 : 3) << run.output;
+        std::size_t at = 0;
+        for (const std::string& part : c.says) {
+            at = run.output.find(part, at);
+            ASSERT_NE(at, std::string::npos) << part << "\n" << run.output;
+        }
+        if (c.notSaid) EXPECT_EQ(run.output.find(c.notSaid), std::string::npos) << run.output;
+    }
 }
 
 TEST(Script, UnreadableScriptsAreRefusedWithTheirLine) {

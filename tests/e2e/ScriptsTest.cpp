@@ -7,10 +7,12 @@
 // golden at tests/golden/scripts/<script>/<shot> is compared too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -96,12 +98,10 @@ TEST_P(QaScript, RunsToItsEnd) {
                                        kGoldens / run.name / run.shots[i], false);
 }
 
-// Every shipped level whose scene exists (a missing scene is the content checker's finding) is
-// won and lost by a script in Chinese and in English: a script counts for the level whose scene
-// it starts in (no --scene: the tutorial, where a first run starts), as a win or a loss by its
-// name.
-TEST(QaScripts, EveryLevelIsWonAndLostInBothLanguages) {
-    std::map<std::string, std::string> levels{{"Level0", "Level0"}};  // scene -> level id
+// Every shipped level whose scene exists (a missing scene is the content checker's finding):
+// scene -> level id.
+std::map<std::string, std::string> ShippedLevels() {
+    std::map<std::string, std::string> levels{{"Level0", "Level0"}};
     for (const char* table : {"LevelCfg", "ZhanvLevelCfg", "ZhananLevelCfg"}) {
         const auto j =
             nlohmann::json::parse(TolqTest::ReadAll(fs::path(TOLQ_SOURCE_ASSETS) / "Resources" /
@@ -111,25 +111,84 @@ TEST(QaScripts, EveryLevelIsWonAndLostInBothLanguages) {
             for (const auto& r : j)
                 if (r.is_object()) levels[r.value("Path", "")] = r.value("ID", "");
     }
+    std::erase_if(levels, [](const auto& level) {
+        return level.first.empty() || !fs::exists(fs::path(TOLQ_SOURCE_ASSETS) / "Resources" /
+                                                  "Scenes" / (level.first + ".scene.json"));
+    });
+    return levels;
+}
+
+// The scene a script plays: its --scene, else the tutorial, where a first run starts.
+std::string SceneOfRun(const TolqTest::ScriptRun& run) {
+    std::string scene = "Level0";
+    for (std::size_t i = 0; i + 1 < run.args.size(); ++i)
+        if (run.args[i] == "--scene") scene = run.args[i + 1];
+    return scene;
+}
+
+// The value of a run's option, empty without it.
+std::string Option(const TolqTest::ScriptRun& run, const std::string& name) {
+    for (std::size_t i = 0; i + 1 < run.args.size(); ++i)
+        if (run.args[i] == name) return run.args[i + 1];
+    return "";
+}
+
+// Every shipped level is won and lost by a script in Chinese and in English: a script counts for
+// the level whose scene it starts in, as a win or a loss by its name.
+TEST(QaScripts, EveryLevelIsWonAndLostInBothLanguages) {
     std::set<std::string> covered;  // "scene win zh-CN"
     for (const fs::path& script : TolqTest::FindScripts(kScripts)) {
         const auto run = TolqTest::PlanRun(script, SceneOf);
-        std::string scene = "Level0";
-        for (std::size_t i = 0; i + 1 < run.args.size(); ++i)
-            if (run.args[i] == "--scene") scene = run.args[i + 1];
         for (const char* end : {"win", "lose"})
             if (run.name.find(end) != std::string::npos)
-                covered.insert(scene + " " + end + " " + run.lang);
+                covered.insert(SceneOfRun(run) + " " + end + " " + run.lang);
     }
-    for (const auto& [scene, id] : levels) {
-        if (scene.empty() || !fs::exists(fs::path(TOLQ_SOURCE_ASSETS) / "Resources" / "Scenes" /
-                                         (scene + ".scene.json")))
-            continue;
+    for (const auto& [scene, id] : ShippedLevels()) {
         for (const char* end : {"win", "lose"})
             for (const char* lang : {"zh-CN", "en-US"})
                 EXPECT_TRUE(covered.contains(scene + " " + end + " " + lang))
                     << "level '" << id << "' (scene " << scene << ") has no script that "
                     << (std::string(end) == "win" ? "wins" : "loses") << " it in " << lang;
+    }
+}
+
+// On each screen a level is laid out for, some script of the level checks that every thing of it
+// that takes taps (a root object with a box collider) is in view and clear of the HUD.
+TEST(QaScripts, EveryLevelKeepsWhatItsPlayerTapsInViewOnEveryScreen) {
+    const struct {
+        const char* size;
+        const char* insets;  // --safe-area, "" for none
+    } screens[] = {{"720x1280", ""},
+                   {"1080x2400", "0,120,0,60"},
+                   {"768x1024", ""},
+                   {"1170x2532", "0,141,0,102"}};
+    std::map<std::string, std::set<std::string>> checked;  // "scene size insets" -> objects
+    for (const fs::path& script : TolqTest::FindScripts(kScripts)) {
+        const auto run = TolqTest::PlanRun(script, SceneOf);
+        auto& names = checked[SceneOfRun(run) + " " + Option(run, "--screen") + " " +
+                              Option(run, "--safe-area")];
+        std::istringstream lines(TolqTest::ReadAll(script));
+        for (std::string line; std::getline(lines, line);)
+            if (line.starts_with("expect-in-view ")) names.insert(line.substr(15));
+    }
+    for (const auto& [scene, id] : ShippedLevels()) {
+        const auto doc = nlohmann::json::parse(TolqTest::ReadAll(
+            fs::path(TOLQ_SOURCE_ASSETS) / "Resources" / "Scenes" / (scene + ".scene.json")));
+        for (const auto& o : doc["objects"]) {
+            const auto& comps = o.value("components", nlohmann::json::array());
+            if (std::none_of(comps.begin(), comps.end(),
+                             [](const auto& c) { return c.value("type", "") == "BoxCollider2D"; }))
+                continue;
+            const std::string name = o.value("name", "");
+            for (const auto& screen : screens) {
+                const auto& names =
+                    checked[scene + " " + screen.size + " " + std::string(screen.insets)];
+                EXPECT_TRUE(names.contains(name))
+                    << "level '" << id << "': no script checks that '" << name
+                    << "' is in view on a " << screen.size << " screen"
+                    << (*screen.insets ? std::string(" with insets ") + screen.insets : "");
+            }
+        }
     }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the tutorial level "Level0": the cabin's first room with a key on the floor, a locked
 door and a wasp nest. Tapping the key puts it in the bag; dragging it from the bag onto the door
-opens the door and wins; poking the nest loses. Texts go to Configs/UIText/level0.json.
+opens the door and wins; poking the nest loses. Texts go to Configs/UIText/level0.json, its layout
+scripts (its things in view on every screen) to tests/e2e/scripts/level0_view_<screen>.tolq.
 
     python3 tools/gen_level/level0.py
 """
@@ -12,6 +13,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gen_ui"))
 
 from uikit import lang_text, take_texts, tr, write_texts  # noqa: E402
+from znkit import SCREENS, view_script  # noqa: E402
 
 OUT = os.path.join("assets", "Resources", "Scenes", "Level0.scene.json")
 ATLAS = "Img/Level/room"
@@ -121,6 +123,10 @@ def main():
         f.write("\n")
     print("wrote", OUT)
     print("wrote", write_texts(take_texts(), "assets", "level0"))
+    opening = ["wait-scene Level0", "wait-object TQUICanvas/GuidePanel 30", "tap TQUICanvas/GuidePanel/Box/OkBtn",
+               "wait 10"]
+    for screen in SCREENS:
+        print("wrote", view_script("level0", "The tutorial", "Level0", screen, opening, [["Key", "Door", "Nest"]]))
 
 
 if __name__ == "__main__":

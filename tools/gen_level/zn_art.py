@@ -223,14 +223,27 @@ def z2_room():
     draw(p, rect(16, FLOOR - 150, 40, FLOOR + 30, 6), hexc(0x4A3A5A))
     draw(p, rect(24, FLOOR - 50, 260, FLOOR + 20, 10), hexc(0x3E3458))
     draw(p, rect(252, FLOOR - 80, 272, FLOOR + 30, 6), hexc(0x4A3A5A))
-    frame_picture(p, 80, 150, 170, 230, 0x2E4A6A)
-    draw(p, circle(125, 190, 14), hexc(0xE8C66A, 0.8))
-    # A clock on the wall that reads 2:47.
-    draw(p, circle(320, 80, 30), hexc(0xE8E2D0))
-    draw(p, ring(320, 80, 30, 4), hexc(0x8A7A5A))
-    draw(p, line([(320, 80), (332, 90)], 4), hexc(0x2A1A10))
-    draw(p, line([(320, 80), (302, 98)], 2.5), hexc(0x2A1A10))
+    # Under the wall clock (a picture of its own, z2_clock) above the bed.
+    frame_picture(p, 80, 262, 170, 336, 0x2E4A6A)
+    draw(p, circle(125, 299, 13), hexc(0xE8C66A, 0.8))
     glow(p, 330, 420, 60, (0.7, 0.85, 1, 0.08))
+    return p
+
+
+def z2_clock():
+    """The wall clock that reads 2:47, the time the narration opens with."""
+    p = Pic("z2_clock", 132, 132)
+    draw(p, circle(66, 66, 60), hexc(0xE8E2D0))
+    draw(p, ring(66, 66, 60, 8), hexc(0x8A7A5A))
+    for k in range(12):
+        a = k * math.pi / 6
+        draw(p, circle(66 + 46 * math.sin(a), 66 - 46 * math.cos(a), 3.5 if k % 3 else 5), hexc(0x5A4A3A))
+    # The hour hand just before three, the minute hand at 47.
+    draw(p, line([(66, 66), (66 + 26 * math.sin(2.78 / 12 * 2 * math.pi), 66 - 26 * math.cos(2.78 / 12 * 2 * math.pi))], 8),
+         hexc(0x2A1A10))
+    draw(p, line([(66, 66), (66 + 40 * math.sin(47 / 60 * 2 * math.pi), 66 - 40 * math.cos(47 / 60 * 2 * math.pi))], 5),
+         hexc(0x2A1A10))
+    draw(p, circle(66, 66, 6), hexc(0x2A1A10))
     return p
 
 
@@ -263,7 +276,7 @@ def z2_phone():
 
 
 def z2_pictures():
-    return [z2_room(), z2_blanket(), z2_phone()]
+    return [z2_room(), z2_clock(), z2_blanket(), z2_phone()]
 
 
 # ---------------------------------------------------------------- z3: the old album
@@ -285,10 +298,11 @@ def z3_attic():
     for k in range(14):  # dust in the light
         rnd = random.Random(k)
         draw(p, circle(120 + rnd.random() * 120, 280 + rnd.random() * 240, 1.5), (1, 1, 0.9, 0.5))
-    # A dress form and a pile of boxes in the background.
-    draw(p, rect(260, FLOOR - 60, 360, FLOOR, 4), hexc(0xB0865A))
-    draw(p, rect(276, FLOOR - 110, 350, FLOOR - 60, 4), hexc(0xC29A6A))
-    draw(p, line([(260, FLOOR - 30), (360, FLOOR - 30)], 3), (0, 0, 0, 0.15))
+    # A dress form and a pile of boxes in the background, the crank's on top of it clear of the
+    # stage button at the right edge.
+    draw(p, rect(210, FLOOR - 60, 310, FLOOR, 4), hexc(0xB0865A))
+    draw(p, rect(226, FLOOR - 110, 300, FLOOR - 60, 4), hexc(0xC29A6A))
+    draw(p, line([(210, FLOOR - 30), (310, FLOOR - 30)], 3), (0, 0, 0, 0.15))
     draw(p, ellipse(60, FLOOR - 8, 30, 6), (0, 0, 0, 0.2), soft=3)
     draw(p, line([(60, FLOOR - 8), (60, FLOOR - 90)], 5), hexc(0x4A3020))
     draw(p, ellipse(60, FLOOR - 130, 30, 44), hexc(0xB84A5A))

@@ -9,7 +9,9 @@ choices (a narration, then the person or thing tapped is the choice). For each l
   AnswerCfg and TipCfg (answer ids 101-199 and 201-299), and for story levels ChapterVoCfg,
   SayVoCfg and SayTextVoCfg (ids 91000-92999); the mode tables ZhanvLevelCfg, ZhananLevelCfg
   and the names in ZhanvLevelNameCfg;
-- its QA scripts tests/e2e/scripts/zn_<id>_{win,lose}_{zh,en}.tolq.
+- its QA scripts tests/e2e/scripts/zn_<id>_{win,lose}_{zh,en}.tolq, and its layout scripts
+  zn_<id>_view_<screen>.tolq (every thing in view, clear of the HUD, on each screen of
+  znkit.SCREENS).
 
     python3 tools/gen_level/zn_levels.py [--no-art]   (from the repository root)
 """
@@ -27,7 +29,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "scenes"))
 import znkit as k  # noqa: E402
 from znkit import STAGE, Scene, anchor, hazard, pickup, tap, talk, target, won_when_shown  # noqa: E402
 
-SCRIPTS = os.path.join("tests", "e2e", "scripts")
+SCRIPTS = k.SCRIPTS
 LANGS = {"zh": ("zh-cn", "zh-CN"), "en": ("en", "en-US")}
 SPEED = 0.6  # WordConfig m_Speed: seconds per ten characters of a typed line
 
@@ -141,6 +143,9 @@ def z2(lv):
     def build(s):
         s.sprite("Blanket", "z2_blanket", (-1.45, -2.35), 2, components=[talk(
             lv.say_id("Blanket"), "Hiding under the blanket is the wrong choice.")])
+        # The time the narration opens with, on the wall above the bed: low enough to stay clear
+        # of the top bar on a tablet, whose view is the shortest.
+        s.sprite("Clock", "z2_clock", (-1.78, 3.05), 1, collider=False)
         s.sprite("Phone", "z2_phone", (1.75, -1.9), 2, components=[talk(
             lv.right_id(), "Answering the call is the step's right choice.")],
             children=[anchor(str(lv.right_id()))])
@@ -163,7 +168,7 @@ def z3(lv):
             show=["ChestOpen"], hide=["Chest"])])
         s.sprite("ChestOpen", "z3_chest_open", (0.4, -2.0), 3, collider=False, active=False,
                  components=[won_when_shown("The album is found: won.", lv.win_line())])
-        s.sprite("Crank", "z3_crank", (1.9, -0.15), 3, components=[pickup(crank)])
+        s.sprite("Crank", "z3_crank", (0.95, -0.15), 3, components=[pickup(crank)])
         s.sprite("MusicBox", "z3_musicbox", (STAGE + 1.6, 0.3), 2, components=[target(
             "Wound up, it plays and opens; a key lies in it.",
             show=["MusicBoxOpen", "SmallKey"], hide=["MusicBox"], sound="ding")])
@@ -459,10 +464,24 @@ BACKGROUNDS = {"z1": ["z1_room"], "z2": ["z2_room"], "z3": ["z3_attic", "z3_gran
 BG_COLOUR = {"z2": "#1E2544FF", "x2": "#1E2A44FF", "x1": "#2E4A3CFF"}
 
 
-def scene(lv):
+def built(lv):
     s = Scene(lv.id, atlas_path(lv), sizes(lv), stages(lv), story=lv.story is not None,
               background=BG_COLOUR.get(lv.id, "#3B2A1EFF"), ambience=lv.ambience)
     lv.build(s)
+    return s
+
+
+def props(lv):
+    """The level's things, stage by stage (index from 0): what it builds besides its rooms,
+    each of which a player sees or taps at some point."""
+    by_stage = [[] for _ in range(stages(lv))]
+    for o in built(lv).objects:
+        by_stage[round(o["transform"]["position"][0] / STAGE)].append(o["name"])
+    return by_stage
+
+
+def scene(lv):
+    s = built(lv)
     backgrounds(lv, s)
     kind = "story choice" if lv.story and not lv.items else "item puzzle" if not lv.story else "item puzzle and story choice"
     return s.document(f"ZN level {lv.id} ({kind}), written by tools/gen_level/zn_levels.py.")
@@ -556,19 +575,12 @@ def q(s):
     return '"' + s.replace("\\", "\\\\").replace('"', '\\"') + '"'
 
 
-def script(lv, outcome, lang):
-    code, cli = LANGS[lang]
-    stem = f"zn_{lv.id}_{outcome}_{lang}"
-    won = outcome == "win"
-    name = lv.name[code]
-    what = ("won" if won else "lost")
-    out = [f"# ZN level {lv.id}, \"{name}\", {what} in {'Chinese' if lang == 'zh' else 'English'}. Written by",
-           "# tools/gen_level/zn_levels.py; run with:",
-           f"# tolq-game --scene Level_{lv.id} --lang {cli} --script {SCRIPTS}/{stem}.tolq",
-           f"wait-scene Level_{lv.id}",
+def opening(lv, code):
+    """A first run up to the level in play: the guide, then a story level's narration."""
+    out = [f"wait-scene Level_{lv.id}",
            "# A first run: the guide comes first.",
            "wait-object TQUICanvas/GuidePanel 30",
-           f"expect-text TQUICanvas/GameUI/SafeArea/TopBar/LevelName/LevelTxt {q(name)}",
+           f"expect-text TQUICanvas/GameUI/SafeArea/TopBar/LevelName/LevelTxt {q(lv.name[code])}",
            "tap TQUICanvas/GuidePanel/Box/OkBtn",
            "wait 5"]
     if lv.story:
@@ -577,13 +589,26 @@ def script(lv, outcome, lang):
             out += [f"expect-text TQUICanvas/StoryPanel/Box/storyText {q(excerpt(text[code]))}",
                     "tap TQUICanvas/StoryPanel/Box/NextBtn", "wait 3"]
         out += ["expect-missing TQUICanvas/StoryPanel"]
+    return out
+
+
+def script(lv, outcome, lang):
+    code, cli = LANGS[lang]
+    stem = f"zn_{lv.id}_{outcome}_{lang}"
+    won = outcome == "win"
+    name = lv.name[code]
+    what = ("won" if won else "lost")
+    out = [f"# ZN level {lv.id}, \"{name}\", {what} in {'Chinese' if lang == 'zh' else 'English'}. Written by",
+           "# tools/gen_level/zn_levels.py; run with:",
+           f"# tolq-game --scene Level_{lv.id} --lang {cli} --script {SCRIPTS}/{stem}.tolq"]
+    out += opening(lv, code)
     if lv.ambience:
         out += [f"expect-sound {lv.ambience}"]
     out += [f"screenshot {stem}_start.png"]
     for step in (lv.win_steps if won else lv.lose_steps):
         kind = step[0]
         if kind == "tap":
-            out += [f"tap {step[1]}", "wait 8"]
+            out += [f"expect-pressable {step[1]}", f"tap {step[1]}", "wait 8"]
         elif kind == "drag":
             out += [f"expect-active {BAG}{step[1]}", f"drag {BAG}{step[1]} {step[2]} 30", "wait 12",
                     f"expect-missing {BAG}{step[1]}"]
@@ -595,7 +620,7 @@ def script(lv, outcome, lang):
             out += [f"expect-active {step[1]}"]
         elif kind == "talk":
             spot = step[1]
-            out += [f"tap {spot}", "wait 3", "wait-object TQUICanvas/SayPanel 30"]
+            out += [f"expect-pressable {spot}", f"tap {spot}", "wait 3", "wait-object TQUICanvas/SayPanel 30"]
             for i, text in enumerate(lv.story[2][spot]):
                 out += [f"wait {typing_frames(text[code])}",
                         f"expect-text TQUICanvas/SayPanel/NextBtn/SayText {q(excerpt(text[code]))}"]
@@ -620,10 +645,12 @@ def script(lv, outcome, lang):
         out += ["# Leaving the level ends its ambience.", "tap TQUICanvas/GameLosePanel/Box/HomeBtn",
                 "wait-scene Welcome", "wait 5", f"expect-silent {lv.ambience}"]
     out += [f"log {q(stem + ': ' + what)}"]
-    path = os.path.join(SCRIPTS, stem + ".tolq")
-    with open(path, "w", encoding="utf-8") as f:
-        f.write("\n".join(out) + "\n")
-    return path
+    return k.write_script(stem, out)
+
+
+def view_script(lv, screen):
+    return k.view_script(f"zn_{lv.id}", f"ZN level {lv.id}", f"Level_{lv.id}", screen,
+                         opening(lv, "zh-cn"), props(lv))
 
 
 WIN_TITLE = {"zh-cn": "过关啦", "en": "Level clear"}
@@ -662,6 +689,8 @@ def main():
         for outcome in ("win", "lose"):
             for lang in LANGS:
                 script(lv, outcome, lang)
+        for screen in k.SCREENS:
+            view_script(lv, screen)
     for p in tables():
         print("zn_levels: wrote", p)
     with open("assets/project.json", encoding="utf-8") as f:

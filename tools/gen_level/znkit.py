@@ -175,6 +175,42 @@ def anchor(name, dy=0.4):
     return {"name": name, "transform": {"position": [0, dy, 0]}}
 
 
+# ---- QA scripts ----
+SCRIPTS = os.path.join("tests", "e2e", "scripts")
+
+# The screens a level is laid out for: the golden screens' phone, notch phone and tablet, and a
+# tall phone with a deeper notch and a home bar (name, size, insets left,top,right,bottom).
+SCREENS = [("phone", "720x1280", None), ("notch", "1080x2400", "0,120,0,60"),
+           ("tablet", "768x1024", None), ("tall", "1170x2532", "0,141,0,102")]
+
+
+def write_script(stem, lines, folder=SCRIPTS):
+    path = os.path.join(folder, stem + ".tolq")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+    return path
+
+
+def view_script(prefix, title, scene, screen, opening, by_stage, folder=SCRIPTS):
+    """<prefix>_view_<screen>: on that screen, once the level is in play (after the opening
+    lines), every thing of each stage (by_stage: names, the first stage's first) wholly on the
+    screen and under no HUD control, a hidden one where it will show. So what a player must see
+    or tap is never behind the top bar, the stage buttons or the bag row."""
+    label, size, insets = screen
+    stem = f"{prefix}_view_{label}"
+    args = f"--scene {scene} --lang zh-CN --screen {size}" + (f" --safe-area {insets}" if insets else "")
+    out = [f"# {title} on a {size} screen{' (insets ' + insets + ')' if insets else ''}: each of its things",
+           "# wholly in view and clear of the HUD, stage by stage. Written by the level's generator;",
+           f"# tolq-game {args} --script {SCRIPTS}/{stem}.tolq"]
+    out += opening
+    for i, names in enumerate(by_stage):
+        if i:
+            out += ["tap TQUICanvas/GameUI/SafeArea/StageBtnBox/NextStageBtn", "wait 40"]
+        out += [f"expect-in-view {n}" for n in names]
+    out += [f'log "{stem}: in view"']
+    return write_script(stem, out, folder)
+
+
 # ---- shared tables ----
 def _natural(v):
     if isinstance(v, (int, float)):

@@ -17,6 +17,8 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, os.path.join(HERE, "..", "gen_level"))
+import znkit  # noqa: E402  (the layout scripts are the ZN levels')
 RES = os.path.join(ROOT, "assets", "Resources")
 CFG = os.path.join(RES, "Configs")
 AUDIO = os.path.join(RES, "Audio")  # the ambiences a storyboard may name: Audio/amb_*
@@ -543,6 +545,20 @@ def qa_script(b, outcome, lang):
     return stem, "\n".join(out) + "\n"
 
 
+def view_script(b, screen):
+    """Its layout on one screen: after the first step's narration, every prop a player taps (one
+    with a collider; the rest is scenery, a darkness over the room among it) in view and clear
+    of the HUD, those of later steps where they will show."""
+    lid = b["id"]
+    opening = [f"wait-scene Level_{lid}", "wait-object TQUICanvas/GuidePanel 30",
+               "tap TQUICanvas/GuidePanel/Box/OkBtn", "wait 3", "wait-object TQUICanvas/StoryPanel 60"]
+    for _ in b["steps"][0]["narration"]:
+        opening += ["tap TQUICanvas/StoryPanel/Box/NextBtn", "wait 3"]
+    opening += ["expect-missing TQUICanvas/StoryPanel"]
+    return znkit.view_script(f"story_{lid}", f"Story level {lid}", f"Level_{lid}", screen, opening,
+                             [[p["name"] for p in b.get("props", []) if "collider" in p]], SCRIPTS)
+
+
 # ---------------------------------------------------------------------------------------------
 
 
@@ -572,6 +588,8 @@ def generate(board_path, art=True):
             stem, text = qa_script(b, outcome, lang)
             with open(os.path.join(SCRIPTS, stem + ".tolq"), "w", encoding="utf-8") as f:
                 f.write(text)
+    for screen in znkit.SCREENS:
+        view_script(b, screen)
     add_to_project(f"Level_{b['id']}")
     print(f"gen_story: {b['id']}: {len(b['steps'])} steps, {len(blocks)} blocks, "
           f"{len(lines)} lines")

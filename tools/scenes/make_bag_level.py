@@ -4,6 +4,7 @@ takes the watering can, waters the dry pot, and takes the key that the flower un
 the living room the key opens the door (win). Poking the wasp nest loses.
 
 Stage 1 is the living room at x = 0, stage 2 the greenhouse one stage interval (8.55) to the right.
+Also writes its layout scripts, tests/e2e/scripts/bag_level_view_<screen>.tolq.
 Run from the repository root: python3 tools/scenes/make_bag_level.py
 """
 import json
@@ -11,7 +12,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gen_level"))
-from znkit import ambience_machine, merge_table, stage_transition, win_action  # noqa: E402
+from znkit import SCREENS, ambience_machine, merge_table, stage_transition, view_script, win_action  # noqa: E402
 
 OUT = os.path.join("assets", "Resources", "Scenes", "Level_b1.scene.json")
 ART = "Img/Level/room#"
@@ -84,7 +85,8 @@ def main():
              "transitions": {"Taken": "Taken"}},
             {"name": "Taken", "actions": [{"type": "EXAudioIDPlay", "audioID": "pickup"},
                                           {"type": "EXDestroySelf"}]}], "Wait")])
-    pot = sprite("Pot", "pot", (STAGE - 1.5, -1.73, 0), 2, collider=(1.7, 2.3), components=[machine(
+    # The pot stands clear of the previous-stage button at the left edge, its flower too.
+    pot = sprite("Pot", "pot", (STAGE - 1.3, -1.73, 0), 2, collider=(1.7, 2.3), components=[machine(
         "Pot", "Dry until watered; then it blooms and the key shows.", [
             {"name": "Dry", "actions": [{"type": "EXItemDrop", "isDeleteItem": True, "Event": "Watered"}],
              "transitions": {"Watered": "Bloom"}},
@@ -93,7 +95,7 @@ def main():
                 {"type": "SetActive", "target": ref("Key"), "active": True},
                 {"type": "EXAudioIDPlay", "audioID": "ding"},
                 {"type": "SetActive", "target": "owner", "active": False}]}], "Dry")])
-    pot_bloom = sprite("PotBloom", "pot_bloom", (STAGE - 1.5, -1.73, 0), 2, active=False)
+    pot_bloom = sprite("PotBloom", "pot_bloom", (STAGE - 1.3, -1.73, 0), 2, active=False)
     key = sprite("Key", "key", (STAGE - 0.3, -2.45, 0), 3, collider=(1.1, 1.1), active=False, components=[machine(
         "Key", "Tapped: into the bag.", [
             {"name": "Wait", "actions": [{"type": "EXPickUpItem", "ItemID": KEY, "PickUpEvent": "Taken"}],
@@ -116,6 +118,13 @@ def main():
     print("make_bag_level: wrote", OUT)
     line = {"SayID": WIN_LINE, "Color": "green", "LangTxt": WIN_TEXT}
     print("make_bag_level: wrote", merge_table("SayTextVoCfg", "SayID", [line], lambda v: 93000 <= v <= 93099))
+    # Its layout on every screen: the things of each room in view, clear of the HUD.
+    things = [door, door_open, can, pot, pot_bloom, key, nest]
+    by_stage = [[o["name"] for o in things if round(o["transform"]["position"][0] / STAGE) == i] for i in (0, 1)]
+    opening = ["wait-scene Level_b1", "wait-object TQUICanvas/GuidePanel 30", "tap TQUICanvas/GuidePanel/Box/OkBtn",
+               "wait 5"]
+    for screen in SCREENS:
+        print("make_bag_level: wrote", view_script("bag_level", "The cabin level", "Level_b1", screen, opening, by_stage))
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 """The puzzle level generator: every shipped ZN scene is what its level builds (nobody edited the
-output or forgot to rebuild), each item level wins with a line of its own in both languages, and
-a level without one, or with an ambience that is not there, is refused."""
+output or forgot to rebuild), its layout scripts hold every thing of it in view on every screen,
+each item level wins with a line of its own in both languages, and a level without one, or with
+an ambience that is not there, is refused."""
 import contextlib
 import io
 import json
@@ -45,6 +46,26 @@ class ShippedLevels(unittest.TestCase):
             with self.subTest(level=lv.id):
                 self.assertEqual(load("Scenes", f"Level_{lv.id}.scene.json"), zn_levels.scene(lv),
                                  "run python3 tools/gen_level/zn_levels.py --no-art")
+
+    def test_every_thing_is_held_in_view_on_every_screen(self):
+        """Each level's layout script per screen runs on that screen and checks every object of
+        the shipped scene but the camera, the level machine and the rooms, stage by stage."""
+        for lv in zn_levels.LEVELS:
+            doc = load("Scenes", f"Level_{lv.id}.scene.json")
+            things = {o["name"] for o in doc["objects"]} - {"Main Camera", "Level"}
+            things -= {f"Room{i + 1}" for i in range(len(zn_levels.BACKGROUNDS[lv.id]))}
+            for label, size, insets in znkit.SCREENS:
+                with self.subTest(level=lv.id, screen=label):
+                    with open(os.path.join(ROOT, znkit.SCRIPTS, f"zn_{lv.id}_view_{label}.tolq"),
+                              encoding="utf-8") as f:
+                        lines = f.read().splitlines()
+                    run = next(x for x in lines if x.startswith("# tolq-game "))
+                    self.assertIn(f"--scene Level_{lv.id} ", run)
+                    self.assertIn(f"--screen {size}" + (f" --safe-area {insets}" if insets else " "), run)
+                    checked = [x.split(" ", 1)[1] for x in lines if x.startswith("expect-in-view ")]
+                    self.assertEqual(sorted(checked), sorted(things))
+        # The clock tells the time the narration opens with: a thing of its own, not paint.
+        self.assertIn("Clock", {o["name"] for o in load("Scenes", "Level_z2.scene.json")["objects"]})
 
     def test_item_levels_win_with_their_own_line(self):
         lines = {r["SayID"]: r for r in load("Configs", "SayTextVoCfg.json")}
