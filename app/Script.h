@@ -21,6 +21,9 @@
 //   expect-silent NAME          no sound of that clip name is playing
 //   expect-pressable PATH       a touch at PATH's middle would reach PATH (or something inside
 //                               it) first, not a panel, an ad or anything else over it
+//   expect-fit [PATH]           every shown label under PATH (else on the screen) shows its whole
+//                               text inside its box: no line dropped, no word cut, no line wider
+//                               than an unwrapped box
 //   screenshot FILE             a PNG of the last drawn frame (a relative FILE: see
 //                               DefaultOutputFolder)
 //   log TEXT                    a line in the game's log
