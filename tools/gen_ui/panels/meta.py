@@ -53,7 +53,9 @@ def sign_item():
         "type": "SignItem", "PassObj": ref("Box/item/PassObj"), "img": ref("Box/item/img", "Image"),
         "SignObj": ref("Box/item/SignObj"), "tlObj": ref("Box/item/tlObj"), "tlNum": text_ref("Box/item/tlObj/tlNum"),
         "dayNum": text_ref("Box/item/dayNum")}], [
-        node("img", stretch((6, 6, 6, 6)), [image("well", sliced=True, raycast=False)]),
+        # The well greys for days still to come, so it stays behind the bolt only: the day and
+        # the reward are drawn on the card and stay readable on every day.
+        node("img", stretch((8, 42, 8, 50)), [image("well", sliced=True, raycast=False)]),
         node("dayNum", rect((0, 52), (110, 34)), [text("", 24, BROWN)]),
         node("tlObj", rect((0, -6), (100, 80)), [], [
             node("Bolt", rect((0, 10), (54, 54)), [image("icon_bolt", raycast=False)]),
