@@ -25,6 +25,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "art"))
 sys.path.insert(0, os.path.join(HERE, "..", "scenes"))
 
 import znkit as k  # noqa: E402
+from qakit import with_fit_checks  # noqa: E402
 from znkit import STAGE, Scene, anchor, hazard, pickup, tap, talk, target, won_when_shown  # noqa: E402
 
 SCRIPTS = os.path.join("tests", "e2e", "scripts")
@@ -622,7 +623,7 @@ def script(lv, outcome, lang):
     out += [f"log {q(stem + ': ' + what)}"]
     path = os.path.join(SCRIPTS, stem + ".tolq")
     with open(path, "w", encoding="utf-8") as f:
-        f.write("\n".join(out) + "\n")
+        f.write("\n".join(with_fit_checks(out)) + "\n")
     return path
 
 
