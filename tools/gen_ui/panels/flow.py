@@ -27,9 +27,9 @@ def ads_box(pos):
 
 
 def game_win_panel():
-    b = box(BOX, tr("GameWinPanel.title", "过关啦!", "Level clear!"), [
+    b = box(BOX, tr("GameWinPanel.title", "过关啦！", "Level clear!"), [
         stars(True),
-        plain_text("endText", tr("GameWinPanel.endText", "恭喜你完成了本关!", "Well done, you solved it!"), 28, rect((0, 276), (560, 110))),
+        plain_text("endText", tr("GameWinPanel.endText", "恭喜你完成了本关！", "Well done, you solved it!"), 28, rect((0, 276), (560, 110))),
         ads_box((0, -30)),
         button("NextBtn", "btn_green", rect((0, -405), (300, 96)), tr("GameWinPanel.next", "下一关", "Next"), "icon_right", 36, icon_after=True),
     ], pos=(0, 10))
@@ -42,7 +42,7 @@ def game_win_panel():
 def game_lose_panel():
     b = box(BOX, tr("GameLosePanel.title", "挑战失败", "Not this time"), [
         stars(False),
-        plain_text("EndText", tr("GameLosePanel.EndText", "差一点就成功了，再试一次吧!", "So close! Give it another try!"), 28, rect((0, 276), (560, 110))),
+        plain_text("EndText", tr("GameLosePanel.EndText", "差一点就成功了，再试一次吧！", "So close! Give it another try!"), 28, rect((0, 276), (560, 110))),
         ads_box((0, -30)),
         button("HomeBtn", "btn_blue", rect((-140, -405), (250, 96)), tr("GameLosePanel.home", "主页", "Home"), "icon_home", 34),
         button("ResetBtn", "btn_orange", rect((140, -405), (250, 96)), tr("GameLosePanel.reset", "重玩", "Replay"), "icon_replay", 34),

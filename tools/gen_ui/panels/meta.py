@@ -90,8 +90,8 @@ def gw_anim_panel():
             node("Middle", rect((0, 14), (150, 150)), [image("star", raycast=False)]),
             node("Right", rect((130, -14), (110, 110)), [image("star", raycast=False)]),
         ]),
-        label("Title", tr("gwAnimPanel.title", "恭喜过关!", "Level clear!"), 72, rect((0, -40), (600, 110)), color="#FFE45C"),
-        label("Sub", tr("gwAnimPanel.sub", "你真是太厉害了", "You are brilliant!"), 32, rect((0, -118), (500, 50))),
+        label("Title", tr("gwAnimPanel.title", "恭喜过关！", "Level clear!"), 72, rect((0, -40), (600, 110)), color="#FFE45C"),
+        label("Sub", tr("gwAnimPanel.sub", "你真是太厉害了！", "You are brilliant!"), 32, rect((0, -118), (500, 50))),
     ])
     # The story manager shows this panel for the right choice of a level without an "s" in its id
     # and leaves the win panel to the level; the celebration hands over to it by itself, so a
