@@ -101,6 +101,7 @@ const std::map<std::string, Shape>& Verbs() {
         {"expect-silent", {1, 1, -1, 0}},
         {"expect-pressable", {1, 1, -1, 0}},
         {"expect-in-view", {1, 1, -1, 0}},
+        {"expect-fit", {0, 1, -1, 0}},
         {"screenshot", {1, 1, -1, 0}},
         {"log", {1, 1, -1, 0}},
         {"quit", {0, 0, -1, 0}},
@@ -196,6 +197,32 @@ std::string Texts(GameObject* go) {
         all += "'" + t->text() + "'";
     }
     return all.empty() ? "no text" : all;
+}
+
+std::string PathOf(const GameObject* go) {
+    std::string path = go->name();
+    for (const Transform* t = go->transform()->parent(); t; t = t->parent())
+        path = t->gameObject()->name() + "/" + path;
+    return path;
+}
+
+// Every shown label under the roots whose text does not show whole in its box.
+std::string Misfits(const std::vector<GameObject*>& roots) {
+    std::string all;
+    std::vector<Text*> texts;
+    for (GameObject* root : roots) {
+        if (!root->activeInHierarchy()) continue;
+        texts.clear();
+        root->GetComponentsInChildren(texts);
+        for (const Text* t : texts) {
+            if (!t->isActiveAndEnabled()) continue;
+            const std::string why = t->FitProblem();
+            if (why.empty()) continue;
+            if (!all.empty()) all += "; ";
+            all += PathOf(t->gameObject()) + " '" + t->text() + "': " + why;
+        }
+    }
+    return all;
 }
 
 // What a touch at the target's middle reaches first; empty when it reaches the target or an
@@ -663,6 +690,21 @@ bool Script::run(Command& c, Status& status) {
             status = fail(c, "part of '" + c.args[0] + "' is behind " + hidden + " on a " +
                                  std::to_string(Platform::Screen().width) + "x" +
                                  std::to_string(Platform::Screen().height) + " screen");
+        return true;
+    }
+    if (v == "expect-fit") {
+        std::vector<GameObject*> roots;
+        if (c.args.empty()) {
+            SceneManager::GetRootGameObjects(roots);
+            SceneManager::GetKeptRootGameObjects(roots);
+        } else if (GameObject* go = FindObject(c.args[0])) {
+            roots.push_back(go);
+        } else {
+            status = fail(c, "no object '" + c.args[0] + "'");
+            return true;
+        }
+        if (const std::string misfits = Misfits(roots); !misfits.empty())
+            status = fail(c, "text does not fit: " + misfits);
         return true;
     }
     if (v == "screenshot") {

@@ -26,6 +26,9 @@
 //                               collider; shown or still hidden) is inside the screen's safe
 //                               area and under no UI drawn in the last frame (the HUD's buttons
 //                               and captions, the bag row); fails naming each edge and graphic
+//   expect-fit [PATH]           every shown label under PATH (else on the screen) shows its whole
+//                               text inside its box: no line dropped, no word cut, no line wider
+//                               than an unwrapped box
 //   screenshot FILE             a PNG of the last drawn frame (a relative FILE: see
 //                               DefaultOutputFolder)
 //   log TEXT                    a line in the game's log

@@ -78,6 +78,16 @@ bool ParseColor(std::string_view v, Color32& out) {
     return true;
 }
 
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+        return;
+    }
+    const int n = cp < 0x800 ? 1 : cp < 0x10000 ? 2 : 3;
+    out += static_cast<char>((n == 1 ? 0xC0 : n == 2 ? 0xE0 : 0xF0) | (cp >> (6 * n)));
+    for (int k = n - 1; k >= 0; --k) out += static_cast<char>(0x80 | ((cp >> (6 * k)) & 0x3F));
+}
+
 bool IsCJK(char32_t c) {
     return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) ||
            (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF) ||
@@ -287,6 +297,35 @@ void Text::DoLayout(float width) const {
 
 int Text::lineCount() const {
     return static_cast<int>(layout_->lines.size());
+}
+
+std::string Text::FitProblem() const {
+    const RectTransform* rt = rectTransform();
+    if (!rt || text_.empty()) return {};
+    const Rect r = rt->rect();
+    const bool wrap = hWrap_ == HorizontalWrapMode::Wrap;
+    DoLayout(wrap ? r.width : -1);
+    const Layout& L = *layout_;
+    const auto& ch = L.chars;
+    for (const auto& line : L.lines) {
+        if (!wrap && line.width > r.width + 0.5f)
+            return Cat(static_cast<int>(std::ceil(line.width - r.width)),
+                       " units wider than its box");
+        if (line.end == 0 || line.end >= ch.size()) continue;
+        const char32_t a = ch[line.end - 1].cp, b = ch[line.end].cp;
+        if (a != ' ' && b != ' ' && b != '\n' && !IsCJK(a) && !IsCJK(b)) {
+            std::size_t from = line.end, to = line.end;
+            while (from > 0 && ch[from - 1].cp != ' ' && ch[from - 1].cp != '\n') --from;
+            while (to < ch.size() && ch[to].cp != ' ' && ch[to].cp != '\n') ++to;
+            std::string word;
+            for (std::size_t i = from; i < to; ++i) AppendUtf8(word, ch[i].cp);
+            return Cat("the word '", word, "' is cut");
+        }
+    }
+    const float lineH = font()->LineHeight(fontSize_) * lineSpacing_;
+    const auto fit = static_cast<std::size_t>(std::floor((r.height + 0.01f) / lineH));
+    if (lineH > 0 && L.lines.size() > fit) return Cat(L.lines.size(), " lines, ", fit, " fit");
+    return {};
 }
 
 float Text::preferredWidth() const {

@@ -52,6 +52,10 @@ public:
     float preferredHeight() const override;
     // Lines of the last layout.
     int lineCount() const;
+    // Why the whole text does not show inside its rectangle ("3 lines, 2 fit", "the word 'X'
+    // is cut", "12 units wider than its box"); empty when it fits. Reads the full text even
+    // while visibleCharacters hides part of it.
+    std::string FitProblem() const;
 
     const Texture2D* mainTexture() const override;
 

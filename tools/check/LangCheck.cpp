@@ -30,6 +30,15 @@ bool HasWords(std::string_view s) {
     return false;
 }
 
+// A half-width '!' or '?' right after a Chinese character: Chinese takes the full-width marks.
+char HalfWidthMark(std::string_view s) {
+    for (std::size_t i = 3; i < s.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(s[i - 3]);
+        if ((s[i] == '!' || s[i] == '?') && lead >= 0xE3 && lead <= 0xE9) return s[i];
+    }
+    return 0;
+}
+
 // The object's path in the file, for messages.
 void Walk(const Json& object, const std::string& path, const std::string& file) {
     if (!object.is_object()) return;
@@ -83,6 +92,11 @@ void CheckUITexts() {
             auto it = entry.texts.find(code);
             if (it == entry.texts.end() || it->second.empty())
                 Log::Error(Cat(entry.file, ": key '", key, "' has no \"", code, "\" text"));
+            else if (const char mark = HalfWidthMark(it->second);
+                     mark && std::string_view(code) == "zh-cn")
+                Log::Error(Cat(entry.file, ": key '", key, "': \"", it->second,
+                               "\" has a half-width '", mark, "' after Chinese; write '",
+                               mark == '!' ? "！" : "？", "'"));
         }
     CheckLabels("", ".prefab.json");
     CheckLabels("Scenes", ".scene.json");

@@ -27,6 +27,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "art"))
 sys.path.insert(0, os.path.join(HERE, "..", "scenes"))
 
 import znkit as k  # noqa: E402
+from qakit import with_fit_checks  # noqa: E402
 from znkit import STAGE, Scene, anchor, hazard, pickup, tap, talk, target, won_when_shown  # noqa: E402
 
 SCRIPTS = k.SCRIPTS
@@ -645,7 +646,7 @@ def script(lv, outcome, lang):
         out += ["# Leaving the level ends its ambience.", "tap TQUICanvas/GameLosePanel/Box/HomeBtn",
                 "wait-scene Welcome", "wait 5", f"expect-silent {lv.ambience}"]
     out += [f"log {q(stem + ': ' + what)}"]
-    return k.write_script(stem, out)
+    return k.write_script(stem, with_fit_checks(out))
 
 
 def view_script(lv, screen):

@@ -15,6 +15,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scenes"))
+from qakit import with_fit_checks  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, os.path.join(HERE, "..", "gen_level"))
@@ -542,7 +545,8 @@ def qa_script(b, outcome, lang):
         else:
             out.append(f"screenshot {stem}.png")
             out.append(f'log "{stem}: won"')
-    return stem, "\n".join(out) + "\n"
+    return stem, "\n".join(with_fit_checks(out)) + "\n"
+
 
 
 def view_script(b, screen):

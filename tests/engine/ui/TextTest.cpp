@@ -2,6 +2,8 @@
 // Chinese and Latin, colour tags, typing, and the glyph cache.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -176,6 +178,45 @@ TEST_F(TextTest, TruncationShowsOnlyWholeLines) {
     text_->SetVerticalOverflow(Text::VerticalWrapMode::Overflow);
     text_->Rebuild();
     EXPECT_EQ(text_->mesh().vertices().size(), 16u);
+}
+
+// What a label cannot show of its text is named, so a layout check can fail on it.
+TEST_F(TextTest, FitProblemNamesWhatDoesNotShow) {
+    const float lineH = Font::Default()->LineHeight(20);
+    const float mmm = 3 * Advance('m');
+    const std::string wider =
+        Tolq::Cat(static_cast<int>(std::ceil(mmm)), " units wider than its box");
+    struct Case {
+        const char* text;
+        Vector2 box;
+        Text::HorizontalWrapMode wrap;
+        std::string problem;
+    } cases[] = {
+        {"mmm mmm", {mmm + 1, lineH * 2}, Text::HorizontalWrapMode::Wrap, ""},
+        {"mmm mmm mmm", {mmm + 1, lineH * 2.5f}, Text::HorizontalWrapMode::Wrap, "3 lines, 2 fit"},
+        {"1\n2", {400, lineH * 1.5f}, Text::HorizontalWrapMode::Wrap, "2 lines, 1 fit"},
+        {"a mmmmmm",
+         {mmm + 1, lineH * 4},
+         Text::HorizontalWrapMode::Wrap,
+         "the word 'mmmmmm' is cut"},
+        // Chinese breaks between any two characters.
+        {"你好你好你好", {Advance(U'你') * 3 + 1, lineH * 2}, Text::HorizontalWrapMode::Wrap, ""},
+        {"mmm", {mmm + 1, lineH}, Text::HorizontalWrapMode::Overflow, ""},
+        {"mmmmmm", {mmm, lineH}, Text::HorizontalWrapMode::Overflow, wider},
+        {"", {1, 1}, Text::HorizontalWrapMode::Wrap, ""},
+    };
+    for (const Case& c : cases) {
+        rt_->SetSizeDelta(c.box);
+        text_->SetHorizontalOverflow(c.wrap);
+        text_->SetText(c.text);
+        EXPECT_EQ(text_->FitProblem(), c.problem) << c.text;
+    }
+    // Typing hides the tail, but the whole text must fit.
+    rt_->SetSizeDelta({400, lineH * 1.5f});
+    text_->SetHorizontalOverflow(Text::HorizontalWrapMode::Wrap);
+    text_->SetText("1\n2");
+    text_->SetVisibleCharacters(1);
+    EXPECT_EQ(text_->FitProblem(), "2 lines, 1 fit");
 }
 
 }  // namespace

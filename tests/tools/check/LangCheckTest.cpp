@@ -30,7 +30,9 @@ TEST_F(LangCheck, EachSlipIsNamedWithItsFileAndKey) {
     res_->Write("Configs/UIText/t.json",
                 R"([{"Key": "ok", "LangTxt": {"zh-cn": "确定", "en": "OK"}},
               {"Key": "noEn", "LangTxt": {"zh-cn": "中文"}},
-              {"Key": "emptyCn", "LangTxt": {"zh-cn": "", "en": "Text"}}])");
+              {"Key": "emptyCn", "LangTxt": {"zh-cn": "", "en": "Text"}},
+              {"Key": "bang", "LangTxt": {"zh-cn": "过关啦!", "en": "Clear!"}},
+              {"Key": "fullBang", "LangTxt": {"zh-cn": "过关啦！ OK!", "en": "Clear!"}}])");
     res_->Write("Prefab/P.prefab.json", R"({"root": {"name": "P", "children": [
         {"name": "Good", "components": [{"type": "Text"}, {"type": "TQLangText", "m_Key": "ok"}]},
         {"name": "Lost", "components": [{"type": "Text"}, {"type": "TQLangText", "m_Key": "gone"}]},
@@ -42,6 +44,8 @@ TEST_F(LangCheck, EachSlipIsNamedWithItsFileAndKey) {
     const char* expected[] = {
         "Configs/UIText/t.json: key 'noEn' has no \"en\" text",
         "Configs/UIText/t.json: key 'emptyCn' has no \"zh-cn\" text",
+        "Configs/UIText/t.json: key 'bang': \"过关啦!\" has a half-width '!' after Chinese; "
+        "write '！'",
         "Prefab/P.prefab.json: 'P/Lost': text key 'gone' is in no table under Configs/UIText",
         "Scenes/S.scene.json: 'Canvas/Title': the label shows the written text \"开始 Start\"; "
         "give it a TQLangText key",

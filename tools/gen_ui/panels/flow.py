@@ -10,7 +10,7 @@ AD = (600, 500)
 
 def stars(lit):
     s = "star" if lit else "star_empty"
-    return node("Stars", rect((0, 375), (360, 130)), [], [
+    return node("Stars", rect((0, 385), (360, 130)), [], [
         node("Left", rect((-112, -8), (92, 92)), [image(s, raycast=False)]),
         node("Middle", rect((0, 8), (120, 120)), [image(s, raycast=False)]),
         node("Right", rect((112, -8), (92, 92)), [image(s, raycast=False)]),
@@ -22,10 +22,14 @@ def ads_box(pos):
         node("Hint", stretch(), [text(tr("GameEnd.ads", "精彩推荐", "You may also like"), 24, [0.55, 0.42, 0.3, 0.6])])])
 
 
+# The end text has three lines between the stars and the ad box: a story's English ending runs
+# that long.
+
+
 def game_win_panel():
-    b = box(BOX, tr("GameWinPanel.title", "过关啦!", "Level clear!"), [
+    b = box(BOX, tr("GameWinPanel.title", "过关啦！", "Level clear!"), [
         stars(True),
-        plain_text("endText", tr("GameWinPanel.endText", "恭喜你完成了本关!", "Well done, you solved it!"), 30, rect((0, 268), (560, 80))),
+        plain_text("endText", tr("GameWinPanel.endText", "恭喜你完成了本关！", "Well done, you solved it!"), 28, rect((0, 276), (560, 110))),
         ads_box((0, -30)),
         button("NextBtn", "btn_green", rect((0, -405), (300, 96)), tr("GameWinPanel.next", "下一关", "Next"), "icon_right", 36, icon_after=True),
     ], pos=(0, 10))
@@ -38,7 +42,7 @@ def game_win_panel():
 def game_lose_panel():
     b = box(BOX, tr("GameLosePanel.title", "挑战失败", "Not this time"), [
         stars(False),
-        plain_text("EndText", tr("GameLosePanel.EndText", "差一点就成功了，再试一次吧!", "So close! Give it another try!"), 30, rect((0, 268), (560, 80))),
+        plain_text("EndText", tr("GameLosePanel.EndText", "差一点就成功了，再试一次吧！", "So close! Give it another try!"), 28, rect((0, 276), (560, 110))),
         ads_box((0, -30)),
         button("HomeBtn", "btn_blue", rect((-140, -405), (250, 96)), tr("GameLosePanel.home", "主页", "Home"), "icon_home", 34),
         button("ResetBtn", "btn_orange", rect((140, -405), (250, 96)), tr("GameLosePanel.reset", "重玩", "Replay"), "icon_replay", 34),

@@ -5,8 +5,9 @@ from uikit import *  # noqa: F401,F403
 def game_ui():
     top = node("TopBar", rect((0, -18), (0, 100), (0, 1), (1, 1), (0.5, 1)), [], [
         round_button("MenuBtn", "round_orange", (64, 0), 84, "icon_gear", anchor=(0, 0.5)),
-        node("LevelName", rect((-20, 0), (230, 66)), [image("capsule", sliced=True, raycast=False)], [
-            node("LevelTxt", stretch((16, 4, 16, 4)), [text("", 30, WHITE)])]),
+        # The room between the gear and the story button; a long English name takes two lines.
+        node("LevelName", rect((-40, 0), (280, 76)), [image("capsule", sliced=True, raycast=False)], [
+            node("LevelTxt", stretch((16, 2, 16, 2)), [text("", 26, WHITE)])]),
         round_button("StoryBtn", "round_blue", (-168, 0), 84, "icon_book", anchor=(1, 0.5), caption=tr("GameUI.story", "剧情", "Story")),
         round_button("TipBtn", "round_green", (-64, 0), 84, "icon_bulb", anchor=(1, 0.5), caption=tr("GameUI.tip", "提示", "Hint")),
     ])

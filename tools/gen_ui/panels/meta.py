@@ -53,7 +53,9 @@ def sign_item():
         "type": "SignItem", "PassObj": ref("Box/item/PassObj"), "img": ref("Box/item/img", "Image"),
         "SignObj": ref("Box/item/SignObj"), "tlObj": ref("Box/item/tlObj"), "tlNum": text_ref("Box/item/tlObj/tlNum"),
         "dayNum": text_ref("Box/item/dayNum")}], [
-        node("img", stretch((6, 6, 6, 6)), [image("well", sliced=True, raycast=False)]),
+        # The well greys for days still to come, so it stays behind the bolt only: the day and
+        # the reward are drawn on the card and stay readable on every day.
+        node("img", stretch((8, 42, 8, 50)), [image("well", sliced=True, raycast=False)]),
         node("dayNum", rect((0, 52), (110, 34)), [text("", 24, BROWN)]),
         node("tlObj", rect((0, -6), (100, 80)), [], [
             node("Bolt", rect((0, 10), (54, 54)), [image("icon_bolt", raycast=False)]),
@@ -88,8 +90,8 @@ def gw_anim_panel():
             node("Middle", rect((0, 14), (150, 150)), [image("star", raycast=False)]),
             node("Right", rect((130, -14), (110, 110)), [image("star", raycast=False)]),
         ]),
-        label("Title", tr("gwAnimPanel.title", "恭喜过关!", "Level clear!"), 72, rect((0, -40), (600, 110)), color="#FFE45C"),
-        label("Sub", tr("gwAnimPanel.sub", "你真是太厉害了", "You are brilliant!"), 32, rect((0, -118), (500, 50))),
+        label("Title", tr("gwAnimPanel.title", "恭喜过关！", "Level clear!"), 72, rect((0, -40), (600, 110)), color="#FFE45C"),
+        label("Sub", tr("gwAnimPanel.sub", "你真是太厉害了！", "You are brilliant!"), 32, rect((0, -118), (500, 50))),
     ])
     # The story manager shows this panel for the right choice of a level without an "s" in its id
     # and leaves the win panel to the level; the celebration hands over to it by itself, so a

@@ -58,8 +58,8 @@ def energy_ads_panel():
         node("Badge", rect((0, 140), (124, 130)), [image("round_orange", raycast=False)], [
             node("Icon", rect((0, 5), (80, 80)), [image("icon_bolt", raycast=False)])]),
         round_button("addBtn", "round_green", (76, 96), 52, "icon_plus"),
-        plain_text("Line", tr("EnergyAdsPanel.line", "体力不够啦!\n观看视频即可补充体力", "Not enough energy!\nWatch a video to refill it"), 28, rect((0, 8), (440, 100))),
-        button("AdsBtn", "btn_green", rect((0, -138), (340, 100)), tr("EnergyAdsPanel.ads", "看视频领体力", "Watch for energy"), "icon_video", 32),
+        plain_text("Line", tr("EnergyAdsPanel.line", "体力不够啦！\n观看视频即可补充体力", "Not enough energy!\nWatch a video to refill it"), 28, rect((0, 8), (440, 100))),
+        button("AdsBtn", "btn_green", rect((0, -138), (400, 100)), tr("EnergyAdsPanel.ads", "看视频领体力", "Watch for energy"), "icon_video", 32),
     ])
     return view_root("EnergyAdsPanel", "EnergyAdsPanel", [mask(), b], {
         "AdsBtn": btn_ref("Box/AdsBtn"), "CloseBtn": btn_ref("Box/CloseBtn"), "addBtn": btn_ref("Box/addBtn")})
