@@ -60,9 +60,9 @@ def guide_step(i, y, icon, sprite, line):
 
 def guide_panel():
     b = box((540, 720), tr("GuidePanel.title", "玩法说明", "How to play"), [
-        guide_step(1, 186, "icon_bulb", "round_orange", tr("GuidePanel.step1", "点击可疑之处，寻找线索", "Tap anything odd to find clues")),
+        guide_step(1, 186, "icon_help", "round_orange", tr("GuidePanel.step1", "点击可疑之处，寻找线索", "Tap anything odd to find clues")),
         guide_step(2, 60, "icon_plus", "round_blue", tr("GuidePanel.step2", "把物品拖到正确的位置", "Drag items to the right place")),
-        guide_step(3, -66, "icon_book", "round_green", tr("GuidePanel.step3", "卡关时点提示看答案", "Stuck? Tap Hint for the answer")),
+        guide_step(3, -66, "icon_bulb", "round_green", tr("GuidePanel.step3", "卡关时点提示看答案", "Stuck? Tap Hint for the answer")),
         button("OkBtn", "btn_green", rect((0, -236), (300, 96)), tr("GuidePanel.ok", "知道了", "Got it"), None, 36,
                extra=[{"type": "TQUICloseView"}]),
     ])
