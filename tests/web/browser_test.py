@@ -11,6 +11,11 @@ refused before the game loads, sound starts with the first press and not before,
 IndexedDB never overlap and end with the last write.
 
   browser_test.py --bundle build/web/web [--bless --game build/release/app/tolq-game]
+  browser_test.py --desktop-only --game build/test/app/tolq-game
+
+--desktop-only plays the script in the desktop game alone and holds its picture to the golden (no
+browser, no bundle): ctest runs it, so a change to the first-run screens that leaves the golden
+behind fails there, not only in the browser test.
 
 The page is served on 127.0.0.1 only. Tolerance, as for the desktop's own golden pictures: the
 browser rasterises with SwiftShader and the desktop with Mesa, so a pixel may differ by a few
@@ -393,7 +398,8 @@ def mouse_problems(log_path, presses):
     return "; ".join(problems) or None
 
 
-def bless(game, work):
+def desktop_picture(game, work):
+    """The first-run script's screenshot from the desktop game, as the page plays it."""
     data = os.path.join(work, "desktop-data")
     shots = os.path.join(work, "desktop")
     os.makedirs(data)
@@ -402,15 +408,20 @@ def bless(game, work):
                     data, "--lang", LANG, "--screen", f"{SIZE[0]}x{SIZE[1]}", "--script",
                     os.path.join(ROOT, "tests", "e2e", "scripts", "first_run.tolq"),
                     "--screenshot", os.path.join(shots, "final.png")], check=True)
+    return os.path.join(shots, "first_run.png")
+
+
+def bless(game, work):
     os.makedirs(os.path.dirname(GOLDEN), exist_ok=True)
-    shutil.copyfile(os.path.join(shots, "first_run.png"), GOLDEN)
+    shutil.copyfile(desktop_picture(game, work), GOLDEN)
     print(f"browser_test: blessed {GOLDEN} from the desktop game")
 
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--bundle", required=True)
+    ap.add_argument("--bundle")
     ap.add_argument("--bless", action="store_true")
+    ap.add_argument("--desktop-only", action="store_true")
     ap.add_argument("--game", default=os.path.join(ROOT, "build", "release", "app", "tolq-game"))
     ap.add_argument("--keep", help="keep the pictures and logs in this folder")
     a = ap.parse_args()
@@ -419,6 +430,16 @@ def main():
         signal.signal(sig, lambda *_: sys.exit(130))
     work = a.keep or tempfile.mkdtemp(prefix="tolq-web-test-")
     os.makedirs(work, exist_ok=True)
+    if a.desktop_only:
+        problem = compare(desktop_picture(a.game, work), GOLDEN)
+        if problem:
+            sys.exit(f"browser_test: the desktop game's first-run picture no longer matches "
+                     f"{GOLDEN}: {problem} (pictures in {work}; --bless remakes it)")
+        shutil.rmtree(work, ignore_errors=True)
+        print("browser_test: the desktop game's first-run picture matches the golden")
+        return
+    if not a.bundle:
+        ap.error("--bundle is needed unless --desktop-only")
     if a.bless:
         bless(a.game, work)
     passed = failed = 0
