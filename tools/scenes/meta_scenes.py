@@ -150,8 +150,9 @@ def zn_item():
          "m_Img": ref(base + "/Badge", "Image"), "m_PlanBox": ref(base + "/Plan", "RectTransform"),
          "M_PassImg1": ATLAS + "star", "M_PassImg2": ATLAS + "star_empty"}], [
         node("Badge", rect((-84, 8), (88, 88)), [image("round_blue", raycast=False)]),
-        # Two lines: "The Lost Necklace" does not fit in one.
-        plain_text("Name", "", 25, rect((46, 18), (180, 76))),
+        # Two lines: "The Lost Necklace" does not fit in one. Clear of the badge and the card's
+        # edge by 8 on each side.
+        plain_text("Name", "", 24, rect((50, 18), (164, 76))),
         plain_text("Grade", "", 32, rect((46, -42), (176, 38)), "#E07A12"),
         node("Plan", rect((-84, -50), (120, 24)), [{"type": "HorizontalLayoutGroup", "spacing": -10,
                                                    "childAlignment": 4, "childControlWidth": False,
