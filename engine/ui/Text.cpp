@@ -7,6 +7,7 @@
 #include "engine/core/EnumCodec.h"
 #include "engine/core/Log.h"
 #include "engine/core/Registry.h"
+#include "engine/core/Utf8.h"
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/RectTransform.h"
@@ -76,16 +77,6 @@ bool ParseColor(std::string_view v, Color32& out) {
     out = {static_cast<std::uint8_t>(px[0]), static_cast<std::uint8_t>(px[1]),
            static_cast<std::uint8_t>(px[2]), static_cast<std::uint8_t>(px[3])};
     return true;
-}
-
-void AppendUtf8(std::string& out, char32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-        return;
-    }
-    const int n = cp < 0x800 ? 1 : cp < 0x10000 ? 2 : 3;
-    out += static_cast<char>((n == 1 ? 0xC0 : n == 2 ? 0xE0 : 0xF0) | (cp >> (6 * n)));
-    for (int k = n - 1; k >= 0; --k) out += static_cast<char>(0x80 | ((cp >> (6 * k)) & 0x3F));
 }
 
 bool IsCJK(char32_t c) {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/core/Resources.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/Font.h"
 #include "tools/check/CheckJson.h"
 
@@ -89,21 +90,7 @@ std::vector<char32_t> Decode(const std::string& s, std::size_t& bad) {
 
 std::string Utf8(char32_t c) {
     std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (c >> 18));
-        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    Tolq::Engine::AppendUtf8(s, c);
     return s;
 }
 
