@@ -176,7 +176,9 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
     int rc = rcBeforeLoop;
     bool running = rc == 0;
     while (running && !loop.QuitRequested() && (o.frames < 0 || frame < o.frames)) {
-        const double wait = pacer.Delay(clock.Now());
+        // Frames before the first presented one show nothing: holding them to the display rate
+        // would only delay the first picture.
+        const double wait = presenting ? pacer.Delay(clock.Now()) : 0;
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         stats.FrameBegin();
         if (!window.PumpEvents()) break;
