@@ -107,16 +107,31 @@ void Stats::FrameBegin() {
     frameAllocs_ = Tolq::ThreadAllocations();
     frameWall_ = Profile::Seconds();
     frameCpu_ = Profile::ThreadCpuSeconds();
+    scriptWall_ = scriptCpu_ = 0;
+    scriptAllocs_ = 0;
+}
+
+void Stats::ScriptBegin() {
+    scriptStartAllocs_ = Tolq::ThreadAllocations();
+    scriptStartWall_ = Profile::Seconds();
+    scriptStartCpu_ = Profile::ThreadCpuSeconds();
+}
+
+void Stats::ScriptEnd() {
+    scriptCpu_ += Profile::ThreadCpuSeconds() - scriptStartCpu_;
+    scriptWall_ += Profile::Seconds() - scriptStartWall_;
+    scriptAllocs_ += Tolq::ThreadAllocations() - scriptStartAllocs_;
 }
 
 void Stats::FrameEnd() {
-    const double cpu = Profile::ThreadCpuSeconds() - frameCpu_;
-    const double wall = Profile::Seconds() - frameWall_;
-    const std::uint64_t allocs = Tolq::ThreadAllocations() - frameAllocs_;
+    const double cpu = Profile::ThreadCpuSeconds() - frameCpu_ - scriptCpu_;
+    const double wall = Profile::Seconds() - frameWall_ - scriptWall_;
+    const std::uint64_t allocs = Tolq::ThreadAllocations() - frameAllocs_ - scriptAllocs_;
     const double render = Renderer::LastFrameCpuSeconds();
     Frame f;
     f.wallMs = static_cast<float>(Ms(wall));
     f.renderMs = static_cast<float>(Ms(render));
+    f.scriptMs = static_cast<float>(Ms(scriptWall_));
     f.logicMs = static_cast<float>(Ms(cpu > render ? cpu - render : 0));
     f.drawCalls = Renderer::LastDrawList().drawCalls;
     f.allocations = static_cast<std::uint32_t>(allocs);
@@ -209,12 +224,15 @@ bool Stats::Write(const std::string& file, std::string* error) const {
                     {"maxDrawCalls", maxDraws},
                     {"allocationsInLastHalf", steadyAllocs}};
     nlohmann::ordered_json frames = nlohmann::ordered_json::array();
-    for (const Frame& f : frames_)
-        frames.push_back({{"wallMs", f.wallMs},
-                          {"logicMs", f.logicMs},
-                          {"renderMs", f.renderMs},
-                          {"drawCalls", f.drawCalls},
-                          {"allocations", f.allocations}});
+    for (const Frame& f : frames_) {
+        nlohmann::ordered_json frame = {{"wallMs", f.wallMs},
+                                        {"logicMs", f.logicMs},
+                                        {"renderMs", f.renderMs},
+                                        {"drawCalls", f.drawCalls},
+                                        {"allocations", f.allocations}};
+        if (f.scriptMs > 0) frame["scriptMs"] = f.scriptMs;
+        frames.push_back(std::move(frame));
+    }
     j["frames"] = std::move(frames);
     std::ofstream out(file);
     out << j.dump(1) << "\n";

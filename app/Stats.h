@@ -20,6 +20,10 @@ public:
     // Wall time of work the app does itself before the engine runs ("window").
     void AddStartupPhase(const char* name, double seconds);
     void FrameBegin();
+    // Around a QA script's step (its checks, screenshot captures, the input it gives): an
+    // instrument, not the game, so the frame's figures leave it out and record it apart.
+    void ScriptBegin();
+    void ScriptEnd();
     void FrameEnd();
     // The F3 overlay: toggles, and refreshes its text a few times a second while shown.
     void UpdateOverlay();
@@ -30,7 +34,7 @@ public:
 
 private:
     struct Frame {
-        float wallMs = 0, logicMs = 0, renderMs = 0;
+        float wallMs = 0, logicMs = 0, renderMs = 0, scriptMs = 0;
         int drawCalls = 0;
         std::uint32_t allocations = 0;
     };
@@ -43,6 +47,10 @@ private:
     double processStart_ = 0, mainStart_ = 0;
     double frameWall_ = 0, frameCpu_ = 0;
     std::uint64_t frameAllocs_ = 0;
+    double scriptWall_ = 0, scriptCpu_ = 0;  // this frame's script step, and when it began
+    std::uint64_t scriptAllocs_ = 0;
+    double scriptStartWall_ = 0, scriptStartCpu_ = 0;
+    std::uint64_t scriptStartAllocs_ = 0;
     bool keepAll_ = false;
     std::size_t frameCount_ = 0;
     int firstContent_ = -1;

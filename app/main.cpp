@@ -183,7 +183,9 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
         stats.FrameBegin();
         if (!window.PumpEvents()) break;
         if (script) {
+            stats.ScriptBegin();
             const auto status = script->Step();
+            stats.ScriptEnd();
             if (status == TolqApp::Script::Status::Done) break;
             if (status == TolqApp::Script::Status::Failed) {
                 std::fprintf(stderr, "tolq-game: script failed: %s\n", script->failure().c_str());

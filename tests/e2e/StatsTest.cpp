@@ -57,3 +57,29 @@ TEST(Stats, F3ShowsTheFiguresLiveAndHidesThemAgain) {
     auto run = RunGame({"--data-dir", data.path().string(), "--script", script.string()});
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
+
+// A QA script's step is its instrument: a screenshot's capture (drawing the frame again, reading
+// it back, allocating the picture) is given as scriptMs and left out of the frame's figures.
+TEST(Stats, AScriptStepIsKeptApartFromTheFrame) {
+    TempDir data;
+    ASSERT_EQ(RunGame({"--frames", "10", "--data-dir", data.path().string()}).exitCode, 0);
+    const auto script = data.path() / "shot.tolq";
+    std::ofstream(script) << "wait 100\nscreenshot shot.png\nwait 40\n";
+    const auto file = data.path() / "stats.json";
+    auto run = RunGame({"--data-dir", data.path().string(), "--show-panel", "10", "--script",
+                        script.string(), "--stats", file.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::ifstream in(file);
+    const auto j = nlohmann::json::parse(in);
+    const auto& frames = j.at("frames");
+    double longest = 0;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const double ms = frames[i].value("scriptMs", 0.0);
+        if (ms > longest) longest = ms, at = i;
+    }
+    EXPECT_GT(longest, 0.0);
+    EXPECT_GT(at, frames.size() / 2) << "the screenshot step is the longest, late in the run";
+    // The capture allocates; the frames around it, the welcome screen with a panel, do not.
+    EXPECT_EQ(j.at("summary").at("allocationsInLastHalf").get<int>(), 0);
+}

@@ -77,6 +77,7 @@ def run(game, script, budget):
             "cpuSlow": sum(c > budget for c in cpu),
             "first": j["startup"]["firstContentMs"],
             "peakRss": j.get("memory", {}).get("peakRssMb", 0.0),
+            "scriptMax": max((f.get("scriptMs", 0.0) for _, f in after), default=0.0),
         }, p.returncode
 
 
@@ -109,7 +110,8 @@ def main():
                   f"{len(r['slow'])} over {a.budget:g} ms {r['slow'][:4]}, draw calls {r['draws']}, "
                   f"longest CPU {r['cpuMax']:.1f} ms ({r['cpuSlow']} over), "
                   f"last-half allocations {r['allocs']}, longest allocating run {r['allocRun']}, "
-                  f"peak RSS {r['peakRss']:.0f} MB, exit {rc}")
+                  f"peak RSS {r['peakRss']:.0f} MB, longest script step {r['scriptMax']:.1f} ms "
+                  f"(left out of the frames), exit {rc}")
     n = len(scripts)
     print(f"{len(slow)} of {n} scripts have a frame over {a.budget:g} ms after the first content frame")
     print(f"{len(cpu_slow)} of {n} scripts have a frame of over {a.budget:g} ms main-thread CPU: "
