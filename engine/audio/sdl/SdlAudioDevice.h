@@ -6,6 +6,8 @@
 
 namespace Tolq::Engine {
 
+struct SdlMixLibrary;
+
 class SdlAudioDevice {
 public:
     // Opens the device once; later calls answer whether that worked. error gets the reason.
@@ -17,6 +19,10 @@ public:
     static int BytesPerFrame();
     // The SDL driver in use ("alsa", "pulseaudio", "dummy").
     static const std::string& Driver();
+    // The mixer library's functions (valid once open, and for the process after).
+    static const SdlMixLibrary& Mix();
+    // The mixer library the next Open loads; empty for the default (SdlMixLibrary::DefaultFile).
+    static void UseMixLibrary(std::string file);
     // Closes the device and the decoders (at exit, after every clip is freed); Open may open it
     // again.
     static void Close();
