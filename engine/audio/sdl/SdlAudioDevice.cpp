@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <thread>
+
 #include "engine/audio/SoundOutputProbe.h"
 #include "engine/audio/sdl/SdlMixLibrary.h"
 #include "engine/core/Log.h"
@@ -20,6 +22,23 @@ struct DeviceState {
 // Outlives Close: clips freed after it still free their chunks.
 const SdlMixLibrary* g_mix = nullptr;
 std::string g_mixFile;
+
+std::string MixFile() {
+    return g_mixFile.empty() ? SdlMixLibrary::DefaultFile() : g_mixFile;
+}
+
+// The library's load ahead of the open (Prepare): dozens of libraries, about ten milliseconds.
+struct Prefetch {
+    std::thread worker;
+    void Wait() {
+        if (worker.joinable()) worker.join();
+    }
+    ~Prefetch() { Wait(); }
+};
+Prefetch& ThePrefetch() {
+    static Prefetch p;
+    return p;
+}
 
 DeviceState& S() {
     static DeviceState s;
@@ -82,13 +101,23 @@ void OpenDevice(DeviceState& s) {
 
 }  // namespace
 
+void SdlAudioDevice::Prepare() {
+    Prefetch& p = ThePrefetch();
+    if (S().tried || p.worker.joinable()) return;
+    // A failure is not kept: Open tries again and reports it.
+    p.worker = std::thread([file = MixFile()] {
+        std::string ignored;
+        SdlMixLibrary::Load(file, ignored);
+    });
+}
+
 bool SdlAudioDevice::Open(std::string* error) {
     DeviceState& s = S();
     if (!s.tried) {
         Profile::Scope profile("audio");
         s.tried = true;
-        const std::string file = g_mixFile.empty() ? SdlMixLibrary::DefaultFile() : g_mixFile;
-        if (const SdlMixLibrary* mix = SdlMixLibrary::Load(file, s.error)) {
+        ThePrefetch().Wait();
+        if (const SdlMixLibrary* mix = SdlMixLibrary::Load(MixFile(), s.error)) {
             g_mix = mix;
             OpenDevice(s);
         } else {

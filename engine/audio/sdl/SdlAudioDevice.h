@@ -10,6 +10,8 @@ struct SdlMixLibrary;
 
 class SdlAudioDevice {
 public:
+    // Loads the mixer library on a worker, for the Open that follows to find it loaded.
+    static void Prepare();
     // Opens the device once; later calls answer whether that worked. error gets the reason.
     static bool Open(std::string* error = nullptr);
     static bool IsOpen();

@@ -29,7 +29,8 @@ std::string SdlMixLibrary::DefaultFile() {
 
 const SdlMixLibrary* SdlMixLibrary::Load(const std::string& file, std::string& error) {
     static std::mutex lock;
-    static std::map<std::string, std::unique_ptr<SdlMixLibrary>> loaded;
+    // Never destroyed, like the libraries: a load ahead may still run while the process exits.
+    static auto& loaded = *new std::map<std::string, std::unique_ptr<SdlMixLibrary>>;
     std::lock_guard hold(lock);
     if (auto it = loaded.find(file); it != loaded.end()) return it->second.get();
     void* lib = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);

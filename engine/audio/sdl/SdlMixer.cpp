@@ -89,7 +89,7 @@ std::unique_ptr<AudioMixer> CreatePlatformMixer() {
 }
 // The desktop's output; shared libraries run this registrar at load.
 [[maybe_unused]] const bool kRegistered =
-    (AudioMixer::SetPlatformMixer(&CreatePlatformMixer), true);
+    (AudioMixer::SetPlatformMixer(&CreatePlatformMixer, &SdlAudioDevice::Prepare), true);
 
 // At exit the mixer goes first (its voices stop), then the device.
 void CloseOutput() {

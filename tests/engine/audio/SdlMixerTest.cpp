@@ -130,6 +130,7 @@ TEST_F(SdlMixerTest, AMissingMixerLibraryOrFunctionIsLoggedAndSoundsPlaySilently
         AudioMixer::Install(nullptr);
         SdlAudioDevice::Close();
         SdlAudioDevice::UseMixLibrary(c.file);
+        AudioMixer::PrepareOutput();  // a failed load ahead still reaches the log at the open
         EXPECT_EQ(std::string(AudioMixer::Current().Name()), "null");
         EXPECT_FALSE(SdlAudioDevice::IsOpen());
         std::string why;
@@ -152,6 +153,7 @@ TEST_F(SdlMixerTest, AMissingMixerLibraryOrFunctionIsLoggedAndSoundsPlaySilently
     AudioMixer::Install(nullptr);
     SdlAudioDevice::Close();
     SdlAudioDevice::UseMixLibrary("");
+    AudioMixer::PrepareOutput();
     EXPECT_EQ(std::string(AudioMixer::Current().Name()), "sdl2_mixer");
     AudioMixer::Install(nullptr);
 }
