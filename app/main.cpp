@@ -14,6 +14,7 @@
 #include "app/Script.h"
 #include "app/SdkBackend.h"
 #include "app/Stats.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Profile.h"
@@ -121,6 +122,8 @@ int Run(const TolqApp::Options& o, const char* argv0, TolqApp::Script* script,
     const double windowStart = Profile::Seconds();
     const bool opened = window.Open(config, &werr);
     stats.AddStartupPhase("window", Profile::Seconds() - windowStart);
+    // The first scene's sounds open the audio device: its library loads meanwhile.
+    AudioMixer::PrepareOutput();
     if (!opened) {
         std::fprintf(stderr, "tolq-game: %s\n", werr.c_str());
         return 1;

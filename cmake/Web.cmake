@@ -18,9 +18,10 @@ target_include_directories(glm::glm SYSTEM INTERFACE ${TOLQ_WEB_INCLUDE})
 set(STB_INCLUDE_DIR ${TOLQ_WEB_INCLUDE}/stb)
 # Desktop-only libraries are empty here: their users are the desktop backend files, which the
 # web build leaves out (tolq_library skips Sdl*.cpp and sdl/ folders).
-foreach(lib SDL2 SDL2_MIXER FONTCONFIG EGL)
+foreach(lib SDL2 FONTCONFIG EGL)
   add_library(PkgConfig::${lib} INTERFACE IMPORTED)
 endforeach()
+add_library(tolq_sdl2_mixer_api INTERFACE)
 add_library(PkgConfig::GLESV2 INTERFACE IMPORTED)
 target_link_options(PkgConfig::GLESV2 INTERFACE -sUSE_WEBGL2=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
 # Threads: the thread pool's workers are web workers (the page is served cross-origin isolated).

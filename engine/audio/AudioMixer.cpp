@@ -10,10 +10,16 @@ namespace {
 AudioMixer* g_mixer = nullptr;
 std::uint32_t g_epoch = 0;
 AudioMixer::Factory g_platform = nullptr;
+AudioMixer::Prepare g_prepare = nullptr;
 }  // namespace
 
-void AudioMixer::SetPlatformMixer(Factory factory) {
+void AudioMixer::SetPlatformMixer(Factory factory, Prepare prepare) {
     g_platform = factory;
+    g_prepare = prepare;
+}
+
+void AudioMixer::PrepareOutput() {
+    if (!g_mixer && g_prepare) g_prepare();
 }
 
 AudioMixer& AudioMixer::Current() {

@@ -21,8 +21,14 @@ public:
 
     // Makes the platform's mixer, or nullptr (having logged why) when no output device opens.
     using Factory = std::unique_ptr<AudioMixer> (*)();
+    // Starts, on a worker, what the platform's output takes long to get ready (loading its
+    // library), so that the first Current() finds it done.
+    using Prepare = void (*)();
     // The platform backend registers itself here from its own source file.
-    static void SetPlatformMixer(Factory factory);
+    static void SetPlatformMixer(Factory factory, Prepare prepare = nullptr);
+    // The app calls this once the window is up (and the GL driver loaded: both loads would wait
+    // on the dynamic loader's one lock); does nothing once a mixer is installed.
+    static void PrepareOutput();
 
     // The installed mixer; installs the platform's (or the null one when there is none or no
     // output device opens) on first use.

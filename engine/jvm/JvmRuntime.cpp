@@ -1,5 +1,6 @@
 #include "engine/jvm/JvmRuntime.h"
 
+#include <dlfcn.h>
 #include <jni.h>
 
 #include <atomic>
@@ -604,6 +605,31 @@ private:
     std::unordered_map<std::string, Resolved> m_cache;
 };
 
+// The JVM is loaded when it starts, not linked: most runs never start one, and its libraries would
+// otherwise sit in the global symbol scope that every later dlopen (the GL driver) searches. The
+// JDK the game was built with comes first, then the loader's usual search (LD_LIBRARY_PATH, run
+// path) for a moved one.
+using CreateJavaVm = jint(JNICALL*)(JavaVM**, void**, void*);
+CreateJavaVm LoadJvm() {
+    const std::string built = TOLQ_JVM_DIR "/libjvm.so";
+    void* lib = dlopen(built.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    if (!lib) {
+        why = dlerror();
+        lib = dlopen("libjvm.so", RTLD_NOW | RTLD_LOCAL);
+    }
+    if (!lib)
+        throw JavaError(Cat("cannot load the JVM from ", built, " (", why,
+                            "), nor libjvm.so by the loader's search (", dlerror(), ")"));
+    auto create = reinterpret_cast<CreateJavaVm>(dlsym(lib, "JNI_CreateJavaVM"));
+    if (!create) {
+        why = dlerror();
+        dlclose(lib);
+        throw JavaError(Cat("the JVM library has no JNI_CreateJavaVM: ", why));
+    }
+    return create;
+}
+
 }  // namespace
 
 std::string BridgeJarPath() {
@@ -631,8 +657,9 @@ std::shared_ptr<Runtime> StartJvm(const std::vector<std::string>& classPath) {
     args.nOptions = static_cast<jint>(std::size(options));
     args.options = options;
     args.ignoreUnrecognized = JNI_FALSE;
+    CreateJavaVm create = LoadJvm();
     JNIEnv* e = nullptr;
-    jint rc = JNI_CreateJavaVM(&g_vm, reinterpret_cast<void**>(&e), &args);
+    jint rc = create(&g_vm, reinterpret_cast<void**>(&e), &args);
     if (rc != JNI_OK) {
         g_vm = nullptr;
         throw JavaError(Cat("the JVM did not start (JNI error ", rc, ")"));

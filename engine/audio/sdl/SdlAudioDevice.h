@@ -6,8 +6,12 @@
 
 namespace Tolq::Engine {
 
+struct SdlMixLibrary;
+
 class SdlAudioDevice {
 public:
+    // Loads the mixer library on a worker, for the Open that follows to find it loaded.
+    static void Prepare();
     // Opens the device once; later calls answer whether that worked. error gets the reason.
     static bool Open(std::string* error = nullptr);
     static bool IsOpen();
@@ -17,6 +21,10 @@ public:
     static int BytesPerFrame();
     // The SDL driver in use ("alsa", "pulseaudio", "dummy").
     static const std::string& Driver();
+    // The mixer library's functions (valid once open, and for the process after).
+    static const SdlMixLibrary& Mix();
+    // The mixer library the next Open loads; empty for the default (SdlMixLibrary::DefaultFile).
+    static void UseMixLibrary(std::string file);
     // Closes the device and the decoders (at exit, after every clip is freed); Open may open it
     // again.
     static void Close();

@@ -1,7 +1,5 @@
 #include "engine/audio/sdl/SdlMixer.h"
 
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -12,6 +10,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SoundDecoder.h"
 #include "engine/audio/sdl/SdlAudioDevice.h"
+#include "engine/audio/sdl/SdlMixLibrary.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -20,6 +19,10 @@ namespace Tolq::Engine {
 
 namespace {
 constexpr int kInitialChannels = 32;
+// The mixer's functions; SdlMixer and its chunks exist only once the device opened.
+const SdlMixLibrary& Mix() {
+    return SdlAudioDevice::Mix();
+}
 constexpr int ChannelOf(VoiceId v) {
     return static_cast<int>(v & 0xffffffffu) - 1;
 }
@@ -36,10 +39,11 @@ constexpr int kStreamPieceFrames = 2048;
 class SdlChunk final : public AudioClipBackendData {
 public:
     ~SdlChunk() override {
-        if (chunk) Mix_FreeChunk(chunk);
+        if (chunk) freeChunk(chunk);
     }
     std::vector<std::uint8_t> bytes;  // the chunk's samples (a quick-loaded chunk owns none)
     Mix_Chunk* chunk = nullptr;
+    decltype(SdlMixLibrary::FreeChunk) freeChunk = Mix().FreeChunk;  // the table it was made by
 };
 
 Mix_Chunk* ChunkOf(const AudioClip& clip, std::string& error) {
@@ -47,7 +51,7 @@ Mix_Chunk* ChunkOf(const AudioClip& clip, std::string& error) {
     const PcmSound& pcm = clip.pcm();
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
+    Mix().QuerySpec(&frequency, &format, &channels);
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(pcm.channels), pcm.frequency,
                           format, static_cast<Uint8>(channels), frequency) < 0) {
@@ -70,7 +74,7 @@ Mix_Chunk* ChunkOf(const AudioClip& clip, std::string& error) {
         return nullptr;
     }
     data->bytes.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
-    data->chunk = Mix_QuickLoad_RAW(data->bytes.data(), static_cast<Uint32>(data->bytes.size()));
+    data->chunk = Mix().QuickLoad_RAW(data->bytes.data(), static_cast<Uint32>(data->bytes.size()));
     if (!data->chunk) {
         error = Mix_GetError();
         return nullptr;
@@ -85,7 +89,7 @@ std::unique_ptr<AudioMixer> CreatePlatformMixer() {
 }
 // The desktop's output; shared libraries run this registrar at load.
 [[maybe_unused]] const bool kRegistered =
-    (AudioMixer::SetPlatformMixer(&CreatePlatformMixer), true);
+    (AudioMixer::SetPlatformMixer(&CreatePlatformMixer, &SdlAudioDevice::Prepare), true);
 
 // At exit the mixer goes first (its voices stop), then the device.
 void CloseOutput() {
@@ -155,17 +159,17 @@ std::unique_ptr<SdlMixer> SdlMixer::Create() {
 
 SdlMixer::SdlMixer() : stream_(std::make_unique<MusicStream>()) {
     channels_.resize(kInitialChannels);
-    Mix_AllocateChannels(kInitialChannels);
+    Mix().AllocateChannels(kInitialChannels);
     int frequency = 0, channels = 0;
-    Mix_QuerySpec(&frequency, &stream_->format, &channels);
-    Mix_HookMusic(&MusicStream::Hook, stream_.get());
+    Mix().QuerySpec(&frequency, &stream_->format, &channels);
+    Mix().HookMusic(&MusicStream::Hook, stream_.get());
     Log::Info(Cat("Audio: SDL2_mixer on '", SdlAudioDevice::Driver(), "', ",
                   SdlAudioDevice::Frequency(), " Hz, ", SdlAudioDevice::Channels(), " channels"));
 }
 
 SdlMixer::~SdlMixer() {
-    Mix_HaltChannel(-1);
-    Mix_HookMusic(nullptr, nullptr);  // waits for a running hook
+    Mix().HaltChannel(-1);
+    Mix().HookMusic(nullptr, nullptr);  // waits for a running hook
 }
 
 double SdlMixer::Elapsed(const Channel& c) const {
@@ -189,7 +193,7 @@ bool SdlMixer::Sounding(const Channel& c, bool isMusic, int channel) const {
         std::lock_guard<std::mutex> hold(stream_->lock);
         mixing = !stream_->done;
     } else {
-        mixing = Mix_Playing(channel) != 0;
+        mixing = Mix().Playing(channel) != 0;
     }
     return mixing || (!c.loop && Elapsed(c) < c.length);
 }
@@ -204,7 +208,7 @@ VoiceId SdlMixer::PlayMusic(const AudioClip& clip, bool loop, float volume) {
     if (source) {
         int frequency = 0, channels = 0;
         Uint16 format = 0;
-        Mix_QuerySpec(&frequency, &format, &channels);
+        Mix().QuerySpec(&frequency, &format, &channels);
         convert = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(source->Channels()),
                                      source->Frequency(), format, static_cast<Uint8>(channels),
                                      frequency);
@@ -242,7 +246,7 @@ VoiceId SdlMixer::PlayMusic(const AudioClip& clip, bool loop, float volume) {
 bool SdlMixer::Busy(int i) const {
     const Channel& c = channels_[static_cast<std::size_t>(i)];
     if (c.token == 0) return false;
-    return c.paused || Mix_Playing(i) != 0 || (!c.loop && Elapsed(c) < c.length);
+    return c.paused || Mix().Playing(i) != 0 || (!c.loop && Elapsed(c) < c.length);
 }
 
 VoiceId SdlMixer::Play(const AudioClip& clip, bool loop, float volume) {
@@ -260,10 +264,10 @@ VoiceId SdlMixer::Play(const AudioClip& clip, bool loop, float volume) {
     if (free < 0) {
         free = static_cast<int>(channels_.size());
         channels_.resize(channels_.size() * 2);
-        Mix_AllocateChannels(static_cast<int>(channels_.size()));
+        Mix().AllocateChannels(static_cast<int>(channels_.size()));
     }
-    Mix_Volume(free, MixVolume(volume));
-    if (Mix_PlayChannel(free, chunk, loop ? -1 : 0) < 0) {
+    Mix().Volume(free, MixVolume(volume));
+    if (Mix().PlayChannel(free, chunk, loop ? -1 : 0) < 0) {
         Log::Warning(Cat("Audio: cannot play '", clip.ResourcePath(), "': ", Mix_GetError()));
         channels_[static_cast<std::size_t>(free)].token = 0;
         return 0;
@@ -285,7 +289,7 @@ void SdlMixer::Stop(VoiceId voice) {
             std::lock_guard<std::mutex> hold(stream_->lock);
             stream_->Close();
         } else {
-            Mix_HaltChannel(ChannelOf(voice));
+            Mix().HaltChannel(ChannelOf(voice));
         }
         c->token = 0;
     }
@@ -300,9 +304,9 @@ void SdlMixer::SetPaused(VoiceId voice, bool paused) {
         std::lock_guard<std::mutex> hold(stream_->lock);
         stream_->paused = paused;
     } else if (paused) {
-        Mix_Pause(ChannelOf(voice));
+        Mix().Pause(ChannelOf(voice));
     } else {
-        Mix_Resume(ChannelOf(voice));
+        Mix().Resume(ChannelOf(voice));
     }
     if (paused)
         c->pausedAt = now;
@@ -318,7 +322,7 @@ void SdlMixer::SetVolume(VoiceId voice, float volume) {
         std::lock_guard<std::mutex> hold(stream_->lock);
         stream_->volume = MixVolume(volume);
     } else
-        Mix_Volume(ChannelOf(voice), MixVolume(volume));
+        Mix().Volume(ChannelOf(voice), MixVolume(volume));
 }
 
 bool SdlMixer::IsPlaying(VoiceId voice) const {

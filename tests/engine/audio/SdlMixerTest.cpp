@@ -1,7 +1,8 @@
 // The real backend on SDL's silent "dummy" driver: a generated clip plays through an SDL2_mixer
-// channel for its length of real time.
+// channel for its length of real time. Without a usable mixer library the game plays silently.
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -109,6 +110,51 @@ TEST_F(SdlMixerTest, LongClipsStreamOnOneMusicVoice) {
     EXPECT_TRUE(b->isPlaying());
     b->Stop();
     EXPECT_FALSE(b->isPlaying());
+    AudioMixer::Install(nullptr);
+}
+
+TEST_F(SdlMixerTest, AMissingMixerLibraryOrFunctionIsLoggedAndSoundsPlaySilently) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    struct Case {
+        std::string file;
+        std::string logged;  // besides the file's name
+    };
+    const Case cases[] = {
+        {"/nonexistent/libSDL2_mixer-2.0.so.0", "cannot load the mixer library"},
+        // Loads, but is not the mixer: the first function looked up is missing.
+        {"libSDL2-2.0.so.0", "has no Mix_Init"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        logs_.clear();
+        AudioMixer::Install(nullptr);
+        SdlAudioDevice::Close();
+        SdlAudioDevice::UseMixLibrary(c.file);
+        AudioMixer::PrepareOutput();  // a failed load ahead still reaches the log at the open
+        EXPECT_EQ(std::string(AudioMixer::Current().Name()), "null");
+        EXPECT_FALSE(SdlAudioDevice::IsOpen());
+        std::string why;
+        EXPECT_FALSE(SdlAudioDevice::Open(&why));
+        EXPECT_NE(why.find(c.file), std::string::npos) << why;
+        EXPECT_NE(why.find(c.logged), std::string::npos) << why;
+        EXPECT_TRUE(Logged("Audio: " + why));
+        EXPECT_TRUE(Logged("sounds are timed but silent"));
+
+        auto* ding = GameObject::Create("Ding")->AddComponent<AudioSource>();
+        ding->SetClip(AudioClip::LoadResource("Audio/ding"));  // 0.8 s
+        ding->Play();
+        EXPECT_TRUE(ding->isPlaying());
+        Frames(30);
+        EXPECT_TRUE(ding->isPlaying());
+        Frames(30);
+        EXPECT_FALSE(ding->isPlaying());
+    }
+    // A failed library is not kept: the installed one opens the device again.
+    AudioMixer::Install(nullptr);
+    SdlAudioDevice::Close();
+    SdlAudioDevice::UseMixLibrary("");
+    AudioMixer::PrepareOutput();
+    EXPECT_EQ(std::string(AudioMixer::Current().Name()), "sdl2_mixer");
     AudioMixer::Install(nullptr);
 }
 
