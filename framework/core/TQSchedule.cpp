@@ -234,7 +234,10 @@ void TQSchedule::syncSlot(const TQBasicSchedule* record) {
     if (record->m_scheduleType == TQScheduleType::TIMER) {
         const auto* timer = static_cast<const TQScheduleTimer*>(record);
         flags |= kTimer;
-        if (timer->m_useDelay || !timer->m_forever) flags |= kCountedOrDelayed;
+        if (timer->m_useDelay || !timer->m_forever)
+            flags |= kCountedOrDelayed;
+        else if (timer->m_interval <= 0 && slot.elapsed == 0)
+            flags |= kEveryPass;
         slot.interval = timer->m_interval;
     }
     slot.flags = flags;
@@ -276,14 +279,8 @@ void TQSchedule::Update(float dlt) {
         ~PassEnd() { self->m_running = false; }
     } passEnd{this};
 
-    if (m_isSort) {
-        m_isSort = false;
-        std::sort(m_run.begin(), m_run.end(), [this](const Slot& a, const Slot& b) {
-            return compare(recordOf(a), recordOf(b));
-        });
-        for (std::size_t i = 0; i < m_run.size(); ++i)
-            recordOf(m_run[i])->m_slot = static_cast<std::uint32_t>(i);
-    }
+    if (m_isSort) sortRun();
+    if (!(dlt >= 0)) leaveEveryPassPath();
     // Ascending priority. Records appended by callbacks land beyond the starting index and wait
     // for the next pass; nothing is removed or reordered until the walk is over. A callback may
     // grow m_run, so a slot is never held across a call.
@@ -292,6 +289,9 @@ void TQSchedule::Update(float dlt) {
         switch (slot.flags) {
             case 0:  // a per-frame or render entry
                 slot.thunk(slot.receiver, dlt);
+                break;
+            case kTimer | kEveryPass:  // due every pass; its clock stays at 0
+                slot.thunk(slot.receiver, 0.0f);
                 break;
             case kTimer: {  // every interval, forever
                 const float elapsed = slot.elapsed + dlt;
@@ -308,6 +308,20 @@ void TQSchedule::Update(float dlt) {
         }
     }
     if (m_isRemoveDirty > 0) applyRemovals();
+}
+
+// Time running backwards (or NaN) can leave an interval-0 timer short of due, with time owed on
+// its clock: such timers go back to the general path, which keeps the clock.
+void TQSchedule::leaveEveryPassPath() {
+    for (Slot& slot : m_run) slot.flags &= static_cast<std::uint8_t>(~kEveryPass);
+}
+
+void TQSchedule::sortRun() {
+    m_isSort = false;
+    std::sort(m_run.begin(), m_run.end(),
+              [this](const Slot& a, const Slot& b) { return compare(recordOf(a), recordOf(b)); });
+    for (std::size_t i = 0; i < m_run.size(); ++i)
+        recordOf(m_run[i])->m_slot = static_cast<std::uint32_t>(i);
 }
 
 // A timer with a pending delay or a repeat count.
