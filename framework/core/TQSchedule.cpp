@@ -233,11 +233,12 @@ void TQSchedule::syncSlot(const TQBasicSchedule* record) {
     std::uint8_t flags = (record->m_pasued ? kPaused : 0) | (record->m_isDirty ? kDirty : 0);
     if (record->m_scheduleType == TQScheduleType::TIMER) {
         const auto* timer = static_cast<const TQScheduleTimer*>(record);
-        flags |= kTimer;
         if (timer->m_useDelay || !timer->m_forever)
-            flags |= kCountedOrDelayed;
+            flags |= kTimer | kCountedOrDelayed;
         else if (timer->m_interval <= 0 && slot.elapsed == 0)
             flags |= kEveryPass;
+        else
+            flags |= kTimer;
         slot.interval = timer->m_interval;
     }
     slot.flags = flags;
@@ -286,13 +287,13 @@ void TQSchedule::Update(float dlt) {
     // grow m_run, so a slot is never held across a call.
     for (std::size_t i = m_run.size(); i-- > 0;) {
         Slot& slot = m_run[i];
-        switch (slot.flags) {
-            case 0:  // a per-frame or render entry
-                slot.thunk(slot.receiver, dlt);
-                break;
-            case kTimer | kEveryPass:  // due every pass; its clock stays at 0
-                slot.thunk(slot.receiver, 0.0f);
-                break;
+        const std::uint8_t flags = slot.flags;
+        // A per-frame or render entry, or a timer due every pass (its clock stays at 0).
+        if ((flags & ~kEveryPass) == 0) [[likely]] {
+            slot.thunk(slot.receiver, flags ? 0.0f : dlt);
+            continue;
+        }
+        switch (flags) {
             case kTimer: {  // every interval, forever
                 const float elapsed = slot.elapsed + dlt;
                 if (elapsed >= slot.interval) {
@@ -304,7 +305,7 @@ void TQSchedule::Update(float dlt) {
                 break;
             }
             default:
-                if (!(slot.flags & (kPaused | kDirty))) runTimer(i, dlt);
+                if (!(flags & (kPaused | kDirty))) runTimer(i, dlt);
         }
     }
     if (m_isRemoveDirty > 0) applyRemovals();
@@ -313,7 +314,9 @@ void TQSchedule::Update(float dlt) {
 // Time running backwards (or NaN) can leave an interval-0 timer short of due, with time owed on
 // its clock: such timers go back to the general path, which keeps the clock.
 void TQSchedule::leaveEveryPassPath() {
-    for (Slot& slot : m_run) slot.flags &= static_cast<std::uint8_t>(~kEveryPass);
+    for (Slot& slot : m_run)
+        if (slot.flags & kEveryPass)
+            slot.flags = static_cast<std::uint8_t>((slot.flags & ~kEveryPass) | kTimer);
 }
 
 void TQSchedule::sortRun() {

@@ -68,9 +68,9 @@ private:
         kDirty = 2,
         kTimer = 4,
         kCountedOrDelayed = 8,  // a timer that is not simply "every interval, forever"
-        // A forever timer of interval 0 (or less) with nothing on its clock: every pass with
-        // time not going backwards calls it and leaves the clock at 0, so the pass skips the
-        // clock. Never set together with kCountedOrDelayed.
+        // In place of kTimer: a forever timer of interval 0 (or less) with nothing on its clock.
+        // Every pass with time not going backwards calls it and leaves the clock at 0, so the
+        // pass calls it as it calls an entry, with 0 for the time.
         kEveryPass = 16,
     };
     struct Slot {
