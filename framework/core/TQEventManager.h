@@ -130,16 +130,37 @@ private:
         // Map nodes never move, so the list stays valid while listeners subscribe to new tags.
         // Newest first. Subscriptions made during the walk are appended beyond the start index
         // and wait for the next publication; nothing leaves the list until the clean-up.
+        const std::size_t count = list.calls.size();
+        if (count == 1) {
+            _publishOne(list, args);
+            return;
+        }
         ++m_publishing;
         struct Done {
             int& depth;
             ~Done() { --depth; }
         } done{m_publishing};
         const std::string_view text = list.text;
-        for (std::size_t i = list.calls.size(); i-- > 0;) {
+        for (std::size_t i = count; i-- > 0;) {
             const TagList::Call call = list.calls[i];
             if (call.thunk) call.thunk(call.receiver, text, args);
         }
+    }
+    // One listener: nothing to walk after its call, so no index to set up. The count still holds
+    // off a clean-up the listener asks for; outermost, it is set and cleared with constants, as
+    // counting up and down would chain each publication to the one before through memory.
+    void _publishOne(const TagList& list, Args args) {
+        const TagList::Call call = list.calls.front();
+        if (!call.thunk) return;
+        struct Done {
+            int& depth;
+            const bool outermost;
+            ~Done() {
+                if (outermost) depth = 0;
+            }
+        } done{m_publishing, m_publishing == 0};
+        if (done.outermost) m_publishing = 1;
+        call.thunk(call.receiver, list.text, args);
     }
     TQEventEntry* _addListenerMap(std::string_view tag, const TQEventHandler& handler,
                                   const void* target);
@@ -154,7 +175,7 @@ private:
     std::vector<TagList*> m_listsById;
     List m_removeList;
     bool m_isRemoveDirty = false;
-    int m_publishing = 0;
+    int m_publishing = 0;  // publications running (the clean-up waits for none)
 
     std::vector<std::unique_ptr<TQEventEntry>> m_storage;
     std::vector<TQEventEntry*> m_free;

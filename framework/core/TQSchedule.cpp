@@ -233,8 +233,12 @@ void TQSchedule::syncSlot(const TQBasicSchedule* record) {
     std::uint8_t flags = (record->m_pasued ? kPaused : 0) | (record->m_isDirty ? kDirty : 0);
     if (record->m_scheduleType == TQScheduleType::TIMER) {
         const auto* timer = static_cast<const TQScheduleTimer*>(record);
-        flags |= kTimer;
-        if (timer->m_useDelay || !timer->m_forever) flags |= kCountedOrDelayed;
+        if (timer->m_useDelay || !timer->m_forever)
+            flags |= kTimer | kCountedOrDelayed;
+        else if (timer->m_interval <= 0 && slot.elapsed == 0)
+            flags |= kEveryPass;
+        else
+            flags |= kTimer;
         slot.interval = timer->m_interval;
     }
     slot.flags = flags;
@@ -276,23 +280,20 @@ void TQSchedule::Update(float dlt) {
         ~PassEnd() { self->m_running = false; }
     } passEnd{this};
 
-    if (m_isSort) {
-        m_isSort = false;
-        std::sort(m_run.begin(), m_run.end(), [this](const Slot& a, const Slot& b) {
-            return compare(recordOf(a), recordOf(b));
-        });
-        for (std::size_t i = 0; i < m_run.size(); ++i)
-            recordOf(m_run[i])->m_slot = static_cast<std::uint32_t>(i);
-    }
+    if (m_isSort) sortRun();
+    if (!(dlt >= 0)) leaveEveryPassPath();
     // Ascending priority. Records appended by callbacks land beyond the starting index and wait
     // for the next pass; nothing is removed or reordered until the walk is over. A callback may
     // grow m_run, so a slot is never held across a call.
     for (std::size_t i = m_run.size(); i-- > 0;) {
         Slot& slot = m_run[i];
-        switch (slot.flags) {
-            case 0:  // a per-frame or render entry
-                slot.thunk(slot.receiver, dlt);
-                break;
+        const std::uint8_t flags = slot.flags;
+        // A per-frame or render entry, or a timer due every pass (its clock stays at 0).
+        if ((flags & ~kEveryPass) == 0) [[likely]] {
+            slot.thunk(slot.receiver, flags ? 0.0f : dlt);
+            continue;
+        }
+        switch (flags) {
             case kTimer: {  // every interval, forever
                 const float elapsed = slot.elapsed + dlt;
                 if (elapsed >= slot.interval) {
@@ -304,10 +305,26 @@ void TQSchedule::Update(float dlt) {
                 break;
             }
             default:
-                if (!(slot.flags & (kPaused | kDirty))) runTimer(i, dlt);
+                if (!(flags & (kPaused | kDirty))) runTimer(i, dlt);
         }
     }
     if (m_isRemoveDirty > 0) applyRemovals();
+}
+
+// Time running backwards (or NaN) can leave an interval-0 timer short of due, with time owed on
+// its clock: such timers go back to the general path, which keeps the clock.
+void TQSchedule::leaveEveryPassPath() {
+    for (Slot& slot : m_run)
+        if (slot.flags & kEveryPass)
+            slot.flags = static_cast<std::uint8_t>((slot.flags & ~kEveryPass) | kTimer);
+}
+
+void TQSchedule::sortRun() {
+    m_isSort = false;
+    std::sort(m_run.begin(), m_run.end(),
+              [this](const Slot& a, const Slot& b) { return compare(recordOf(a), recordOf(b)); });
+    for (std::size_t i = 0; i < m_run.size(); ++i)
+        recordOf(m_run[i])->m_slot = static_cast<std::uint32_t>(i);
 }
 
 // A timer with a pending delay or a repeat count.

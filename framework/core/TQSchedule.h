@@ -68,6 +68,10 @@ private:
         kDirty = 2,
         kTimer = 4,
         kCountedOrDelayed = 8,  // a timer that is not simply "every interval, forever"
+        // In place of kTimer: a forever timer of interval 0 (or less) with nothing on its clock.
+        // Every pass with time not going backwards calls it and leaves the clock at 0, so the
+        // pass calls it as it calls an entry, with 0 for the time.
+        kEveryPass = 16,
     };
     struct Slot {
         void* receiver;
@@ -87,6 +91,9 @@ private:
                                 bool pasued, TQScheduleType type);
     void mark(TQBasicSchedule* record);
     void applyRemovals();
+    // Out of line so that a pass with nothing to sort saves no registers for it.
+    [[gnu::noinline]] void sortRun();
+    [[gnu::noinline]] void leaveEveryPassPath();
     // Copies the record's paused, dirty and timer state into its slot.
     void syncSlot(const TQBasicSchedule* record);
     void runTimer(std::size_t slot, float dlt);

@@ -233,6 +233,77 @@ TEST_F(EventManagerTest, ACleanUpRequestedInsideAPublicationWaitsUntilItEnds) {
     EXPECT_EQ(bus.ListenerCount("T"), 2u);
 }
 
+TEST_F(EventManagerTest, ASoleListenerMayRemoveItselfSubscribeAndRepublish) {
+    Listener &a = listener("a"), &late = listener("late");
+    bus.AddEvent("T", a.H(), &a);
+    a.onEvent = [&](auto, auto) {
+        bus.RemoveEvent("T", &a);
+        bus.AddEvent("T", late.H(), &late);
+        bus.ExecuteEvent("T");  // a later publication: a is gone, late is in
+        bus.Update();
+    };
+    EXPECT_EQ(Publish(), (Names{"a", "late"}));
+    EXPECT_EQ(bus.ListenerCount("T"), 2u) << "the clean-up waited for the publication";
+    bus.Update();
+    EXPECT_EQ(bus.ListenerCount("T"), 1u);
+    EXPECT_EQ(Publish(), (Names{"late"}));
+
+    int depth = 0;
+    late.onEvent = [&](auto, auto) {
+        if (depth++ < 2) bus.ExecuteEvent("T");
+    };
+    EXPECT_EQ(Publish(), (Names{"late", "late", "late"}));
+}
+
+// Whichever of two nested publications has one listener and whichever has more, the clean-up
+// waits for the outer one to end.
+TEST_F(EventManagerTest, ACleanUpWaitsForTheOutermostPublicationWhateverTheListCounts) {
+    struct Case {
+        std::size_t outer, inner;
+    };
+    for (const Case c : {Case{1, 1}, Case{1, 3}, Case{3, 1}}) {
+        TQEventManager nested;
+        std::vector<std::unique_ptr<Listener>> owned;
+        auto add = [&](const char* tag, std::string name) {
+            owned.push_back(std::make_unique<Listener>());
+            owned.back()->name = std::move(name);
+            owned.back()->log = &log;
+            nested.AddEvent(tag, owned.back()->H(), owned.back().get());
+            return owned.back().get();
+        };
+        std::vector<Listener*> outer, inner;
+        for (std::size_t i = 0; i < c.outer; ++i) outer.push_back(add("Outer", "o"));
+        for (std::size_t i = 0; i < c.inner; ++i) inner.push_back(add("Inner", "i"));
+        std::size_t innerAfterCleanUp = 0;
+        outer.back()->onEvent = [&](auto, auto) {  // the first one called
+            nested.ExecuteEvent("Inner");
+            nested.RemoveEvent("Inner", inner.front());
+            nested.Update();
+            innerAfterCleanUp = nested.ListenerCount("Inner");
+        };
+        log.clear();
+        nested.ExecuteEvent("Outer");
+        const std::string what =
+            std::to_string(c.outer) + " outer, " + std::to_string(c.inner) + " inner listeners";
+        EXPECT_EQ(log.size(), c.outer + c.inner) << what;
+        EXPECT_EQ(innerAfterCleanUp, c.inner) << what << ": swept under the walk";
+        nested.Update();
+        EXPECT_EQ(nested.ListenerCount("Inner"), c.inner - 1) << what;
+    }
+}
+
+TEST_F(EventManagerTest, ASoleListenerThatThrowsLeavesTheCleanUpWorking) {
+    Listener& a = listener("a");
+    bus.AddEvent("T", a.H(), &a);
+    a.onEvent = [&](auto, auto) {
+        bus.RemoveEvent("T", &a);
+        throw std::runtime_error("listener failed");
+    };
+    EXPECT_THROW(bus.ExecuteEvent("T"), std::runtime_error);
+    bus.Update();
+    EXPECT_EQ(bus.ListenerCount("T"), 0u);
+}
+
 TEST_F(EventManagerTest, CallerErrorsAndNoOps) {
     Listener& a = listener("a");
     EXPECT_THROW(bus.AddEvent("T", a.H(), nullptr), std::invalid_argument);

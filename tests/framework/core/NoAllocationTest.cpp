@@ -44,14 +44,18 @@ TEST(NoAllocation, APublicationAllocatesNothing) {
         bus.AddEvent("TQUIShow", TQEventHandler::Bind<&Sink::On>(&s), &s);
         bus.AddEvent("Other", TQEventHandler::Bind<&Sink::On>(&s), &s);
     }
+    bus.AddEvent("Solo", TQEventHandler::Bind<&Sink::On>(&sinks[1]), &sinks[1]);
     const std::string_view tag = "TQUIShow";
+    const TQEventTag solo("Solo");
 
     TolqTest::AllocationCounter counter;
     bus.ExecuteEvent(tag, {Variant(3), Variant(true)});
     bus.ExecuteEvent("TQUIShow");
     bus.ExecuteEvent("NobodyListens", {Variant(1)});
+    bus.ExecuteEvent(solo);
     EXPECT_EQ(counter.Count(), 0u);
     EXPECT_EQ(sinks[0].calls, 2);
+    EXPECT_EQ(sinks[1].calls, 3);
     EXPECT_EQ(sinks[0].sum, 3);
 }
 
@@ -74,10 +78,12 @@ TEST(NoAllocation, SubscriptionChurnAllocatesNothingInSteadyState) {
 TEST(NoAllocation, SchedulerPassesAllocateNothingInSteadyState) {
     TQSchedule schedule;
     TQSchedule::SetSP(&schedule);
-    std::vector<Sink> entries(64), timers(64), oneShots(16);
+    std::vector<Sink> entries(64), timers(64), everyPass(16), oneShots(16);
     for (Sink& s : entries) schedule.AddScheduleEntry(TQLoopHandler::Bind<&Sink::Tick>(&s), &s);
     for (Sink& s : timers)
         schedule.AddScheduleTimer(TQLoopHandler::Bind<&Sink::Tick>(&s), &s, 0.05f, 0.02f, 0, 900);
+    for (Sink& s : everyPass)
+        schedule.AddScheduleTimer(TQLoopHandler::Bind<&Sink::Tick>(&s), &s, 0.0f);
     auto frame = [&] {
         // One-shot timers that fire and are swept in the same pass, then come back next frame:
         // the removal step and re-adding both run every frame.
@@ -93,6 +99,7 @@ TEST(NoAllocation, SchedulerPassesAllocateNothingInSteadyState) {
     EXPECT_EQ(counter.Count(), 0u);
     EXPECT_EQ(entries[0].calls, 63);
     EXPECT_EQ(oneShots[0].calls, 63);
+    EXPECT_EQ(everyPass[0].calls, 63);
     EXPECT_GT(timers[0].calls, 15);
     TQSchedule::SetSP(nullptr);
 }

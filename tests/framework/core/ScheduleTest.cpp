@@ -95,7 +95,18 @@ INSTANTIATE_TEST_SUITE_P(
         // The delayed call carries the time before its frame (0.5) into the first interval.
         TimerCase{"delay counts toward the first interval", 1, 1, 0, 0.5f, 5, {2, 3, 5}, 0},
         TimerCase{"one call per frame however long the frame", 1, 0, 2, 5.0f, 4, {1, 2}, 2},
-        TimerCase{"repeat 1 with a delay is the delayed call alone", 1, 1, 1, 0.5f, 5, {2}, 2}),
+        TimerCase{"repeat 1 with a delay is the delayed call alone", 1, 1, 1, 0.5f, 5, {2}, 2},
+        TimerCase{"interval 0 after a delay fires every frame from then on",
+                  0,
+                  0.25f,
+                  0,
+                  0.1f,
+                  6,
+                  {3, 4, 5, 6},
+                  0},
+        TimerCase{
+            "interval 0 after a delay shorter than a frame", 0, 0.05f, 0, 0.1f, 3, {1, 2, 3}, 0},
+        TimerCase{"a negative interval fires every frame", -1, 0, -1, 0.1f, 3, {1, 2, 3}, 0}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(ScheduleTest, RunsInAscendingPriorityWithRenderAfterEverythingBelow5000) {
@@ -245,6 +256,58 @@ TEST_F(ScheduleTest, APausedTimerAccumulatesNothingAndResumesFromItsElapsedTime)
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(Pass(0.6f).empty());
     s.ResumeShcedule(t.H(), &t);
     EXPECT_EQ(Pass(0.6f), (Names{"t"})) << "0.6 stored + 0.6";
+}
+
+TEST_F(ScheduleTest, AnIntervalZeroTimerFollowsPauseRestartAndRemovalLikeAnyTimer) {
+    Probe &t = probe("t"), &victim = probe("victim");
+    s.AddScheduleTimer(t.H(), &t, 0.0f, 0.0f, -1, 1);
+    s.AddScheduleTimer(victim.H(), &victim, 0.0f, 0.0f, -1, 2);
+    auto* timer = static_cast<const TQScheduleTimer*>(s.Find(t.H(), &t));
+    EXPECT_EQ(Pass(0.4f), (Names{"t", "victim"}));
+    EXPECT_EQ(timer->elapsed(), 0.0f);
+    s.PauseShcedule(t.H(), &t);
+    EXPECT_EQ(Pass(0.4f), (Names{"victim"}));
+    s.ResumeShcedule(t.H(), &t);
+    t.onCall = [&] { s.RemoveSchedule(victim.H(), &victim); };
+    EXPECT_EQ(Pass(0.4f), (Names{"t"})) << "cancelled by a timer that ran before it";
+    t.onCall = nullptr;
+
+    s.AddScheduleTimer(t.H(), &t, 1.0f, 0.0f, -1, 1);
+    EXPECT_TRUE(Pass(0.4f).empty());
+    EXPECT_FLOAT_EQ(timer->elapsed(), 0.4f);
+    EXPECT_TRUE(Pass(0.4f).empty());
+    EXPECT_EQ(Pass(0.4f), (Names{"t"}));
+    Pass(0.4f);
+    s.AddScheduleTimer(t.H(), &t, 0.0f, 0.0f, -1, 1);  // back to 0, with 0.4 s on the clock
+    EXPECT_EQ(timer->elapsed(), 0.0f);
+    EXPECT_EQ(Pass(0.4f), (Names{"t"}));
+    t.onCall = [&] { s.RemoveSchedule(t.H(), &t); };
+    EXPECT_EQ(Pass(0.4f), (Names{"t"}));
+    EXPECT_TRUE(Pass(0.4f).empty()) << "removed itself";
+    EXPECT_EQ(s.Count(), 0u);
+
+    t.onCall = nullptr;
+    s.AddScheduleTimer(t.H(), &t, 0.0f, 0.25f, 0, 1);
+    timer = static_cast<const TQScheduleTimer*>(s.Find(t.H(), &t));
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(Pass(0.1f).empty());
+    EXPECT_EQ(Pass(0.1f), (Names{"t"}));
+    EXPECT_FLOAT_EQ(timer->elapsed(), 0.2f) << "the delayed call keeps the time before it";
+    EXPECT_EQ(Pass(0.1f), (Names{"t"}));
+    EXPECT_EQ(timer->elapsed(), 0.0f);
+}
+
+TEST_F(ScheduleTest, TimeGoingBackwardsLeavesAnIntervalZeroTimerOwingTime) {
+    Probe& t = probe("t");
+    s.AddScheduleTimer(t.H(), &t, 0.0f);
+    auto* timer = static_cast<const TQScheduleTimer*>(s.Find(t.H(), &t));
+    const float dts[] = {0.1f, -0.1f, 0.05f, 0.1f, 0.1f};
+    std::vector<int> calls;
+    for (int frame = 1; frame <= 5; ++frame) {
+        if (!Pass(dts[frame - 1]).empty()) calls.push_back(frame);
+        if (frame == 3) EXPECT_FLOAT_EQ(timer->elapsed(), -0.05f);
+    }
+    EXPECT_EQ(calls, (std::vector<int>{1, 4, 5}));
+    EXPECT_EQ(timer->elapsed(), 0.0f);
 }
 
 TEST_F(ScheduleTest, TheOwnerAndTheHandlerTogetherIdentifyARecord) {
