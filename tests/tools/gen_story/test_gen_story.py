@@ -150,12 +150,36 @@ class Generator(unittest.TestCase):
             (lambda b: b.update({"ambience": "amb_storm"}),
              "s7.ambience: no ambience 'amb_storm' (Audio/ has: amb_night_street, amb_park"),
             (lambda b: b.update({"ambience": "win"}), "no ambience 'win'"),  # a clip, not an ambience
+            (lambda b: b["steps"][1]["lose"].update({"en": "……"}), 's7.steps[2].lose: placeholder text in "en"'),
+            (lambda b: b.update({"steps": []}), "s7: needs 1 … 9 steps"),
+            (lambda b: b.update({"steps": b["steps"] * 5}), "s7: needs 1 … 9 steps"),
+            (lambda b: b["props"][1].update({"name": "A"}), "s7.props[1]: a missing or repeated name"),
+            (lambda b: b["steps"][1]["hotspots"].append({"prop": "C", "choice": "wrong", "lines": [TEXT]}),
+             "s7.steps[2].hotspots[2]: prop 'C' has two hotspots in this step"),
+            (lambda b: b["props"][1].pop("collider"), "s7.steps[1].hotspots[1]: prop 'B' has no collider to tap"),
+            (lambda b: b["steps"][0]["hotspots"][1].update({"choice": "maybe"}),
+             "s7.steps[1].hotspots[1]: choice is right, wrong or mislead"),
+            (lambda b: b["steps"][0]["hotspots"][1].update({"then": "again"}), "s7.steps[1].hotspots[1]: then is back or lose"),
+            (lambda b: b.update({"answer": []}), "s7: no answer"),
         ]
         for mutate, says in cases:
             with self.subTest(says=says):
                 with self.assertRaises(gen_story.BoardError) as e:
                     gen_story.load_board(self.write(broken(mutate)))
                 self.assertIn(says, str(e.exception))
+
+    def test_a_storyboard_is_named_after_its_level_within_s1_to_s98(self):
+        for file_id, board_id, says in [("s7", "s8", "\"id\" must be the file's name 's7'"),
+                                        ("s99", "s99", "level id 's99' is not s1 … s98"),
+                                        ("z1", "z1", "level id 'z1' is not s1 … s98")]:
+            with self.subTest(file=file_id, id=board_id):
+                path = os.path.join(self.tmp, "levels", file_id + ".json")
+                with open(path, "w", encoding="utf-8") as f:
+                    json.dump(board(id=board_id), f, ensure_ascii=False)
+                with self.assertRaises(gen_story.BoardError) as e:
+                    gen_story.load_board(path)
+                self.assertIn(says, str(e.exception))
+        gen_story.load_board(self.write(board(id="s98", title=dict(TEXT))))  # the last one reads
 
     def test_overlapping_tap_areas_are_refused_and_the_offset_moves_them(self):
         apart = board()
