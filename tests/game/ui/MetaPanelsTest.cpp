@@ -2,6 +2,7 @@
 // is saved once when the panel closes after a change (and only then), and a new start brings
 // the sound setting back. The grade panel and the rating button.
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/input/EventData.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Slider.h"
@@ -9,6 +10,7 @@
 #include "framework/audio/TQAudioManager.h"
 #include "framework/ui/buttons/TQButtonScale.h"
 #include "framework/ui/buttons/TQButtonToggle.h"
+#include "game/level/LevelManager.h"
 #include "game/ui/MetaFixture.h"
 #include "game/ui/links/OppoJumpLeisureSubjectScript.h"
 #include "game/ui/links/RateOpenUrlScript.h"
@@ -131,6 +133,16 @@ TEST_F(SetUpPanelTest, HelpOpensTheGuideAndAnswerTheTipPanel) {
     EXPECT_TRUE(Controller<TQUIBaseCtrl>(EXUIConfig::GuidePanel)->IsShow());
     v->AnswerBtn.Get()->onClick.Invoke();
     EXPECT_TRUE(Controller<TQUIBaseCtrl>(WordGameUIConfig::TipGuidPanel)->IsShow());
+}
+
+TEST_F(SetUpPanelTest, ReplayRestartsTheLevelAndHomeLoadsTheWelcomeScreen) {
+    LevelManager::SP()->CreateLevel("s2");
+    SceneManager::LoadScene("Welcome");  // the level is current; another scene is on the way
+    SetUpPanel* v = Show();
+    v->ReplayBtn.Get()->onClick.Invoke();
+    EXPECT_EQ(SceneManager::PendingScene(), "Level_s2");
+    v->HomeBtn.Get()->onClick.Invoke();
+    EXPECT_EQ(SceneManager::PendingScene(), "Welcome");
 }
 
 TEST_F(SetUpPanelTest, GradePanelShowsWhatItIsHanded) {
