@@ -1,7 +1,9 @@
 """The story level generator: a storyboard becomes the level's records in the shared tables
 (only its own ids rewritten, other records kept in place), its scene and its QA scripts; broken
 storyboards are refused naming the file and the field."""
+import contextlib
 import copy
+import io
 import json
 import os
 import shutil
@@ -257,6 +259,37 @@ class Generator(unittest.TestCase):
                         with open(os.path.join(ROOT, "tests", "e2e", "scripts", stem + ".tolq"),
                                   encoding="utf-8") as f:
                             self.assertEqual(f.read(), text, hint)
+
+
+    def test_building_every_shipped_storyboard_again_changes_no_committed_file(self):
+        """Beyond each level's own records: no record of its ranges left over from an older
+        storyboard, its level, answer and tip records, its layout scripts, the project's scenes."""
+        levels = os.path.join(ROOT, "tools", "gen_story", "levels")
+        with contextlib.redirect_stdout(io.StringIO()):
+            for name in sorted(os.listdir(levels)):
+                gen_story.generate(os.path.join(levels, name), art=False)
+        stale = []
+        for name in ("LevelCfg", "ChapterVoCfg", "SayVoCfg", "SayTextVoCfg", "AnswerCfg", "TipCfg"):
+            text, _ = self.table(name)
+            with open(os.path.join(ROOT, "assets", "Resources", "Configs", name + ".json"),
+                      encoding="utf-8") as f:
+                if f.read() != text:
+                    stale.append(name + ".json")
+        for rel in [os.path.join("assets", "project.json")] + [
+                os.path.join("assets", "Resources", "Scenes", f) for f in os.listdir(
+                    os.path.join(gen_story.RES, "Scenes"))]:
+            with open(os.path.join(self.tmp, rel), encoding="utf-8") as a, \
+                    open(os.path.join(ROOT, rel), encoding="utf-8") as b:
+                if a.read() != b.read():
+                    stale.append(rel)
+        written = sorted(os.listdir(gen_story.SCRIPTS))
+        self.assertEqual(len(written), len(os.listdir(levels)) * 8)
+        for f in written:
+            with open(os.path.join(gen_story.SCRIPTS, f), encoding="utf-8") as a, \
+                    open(os.path.join(ROOT, "tests", "e2e", "scripts", f), encoding="utf-8") as b:
+                if a.read() != b.read():
+                    stale.append(f)
+        self.assertEqual(stale, [], "run python3 tools/gen_story/gen_story.py --no-art")
 
 
 if __name__ == "__main__":
