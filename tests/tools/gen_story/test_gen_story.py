@@ -102,6 +102,26 @@ class Generator(unittest.TestCase):
             for line in new_text.splitlines()[1:-1]:
                 json.loads(line.rstrip(","))  # one record per line
 
+    def test_the_level_record_takes_the_storyboards_level_member_else_keeps_its_values(self):
+        def record():
+            _, levels = self.table("LevelCfg")
+            return next(r for r in levels if r["ID"] == "s97")
+        base = {"ID": "s97", "Path": "Level_s97", "Order": 97, "AnswerID": 97}
+        cases = [
+            (None, dict(base, NextID="", LockType=0, Img="level_97")),  # a new record
+            ({"next": "s98", "lock": 1, "img": "night"}, dict(base, NextID="s98", LockType=1, Img="night")),
+            (None, dict(base, NextID="s98", LockType=1, Img="night")),  # left out: they stay
+            ({"lock": 0}, dict(base, NextID="s98", LockType=0, Img="night")),
+        ]
+        with contextlib.redirect_stdout(io.StringIO()):
+            for level, want in cases:
+                with self.subTest(level=level):
+                    gen_story.generate(self.write(board(id="s97", **({"level": level} if level else {}))),
+                                       art=False)
+                    self.assertEqual(record(), want)
+        _, tips = self.table("TipCfg")
+        self.assertEqual([t["LevelID"] for t in tips].count(97), 1)
+
     def test_the_scene_routes_taps_by_step_and_marks_the_hints(self):
         gen_story.generate(self.write(board()), art=False)
         with open(os.path.join(gen_story.RES, "Scenes", "Level_s7.scene.json"), encoding="utf-8") as f:
