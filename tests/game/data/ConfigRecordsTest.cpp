@@ -320,6 +320,11 @@ TEST(TuningAssets, AWrongValueNamesTheFileAndTheField) {
          "EXConfig.asset.json: field 'm_Type': expected one of 0 (NextLevel), 1 (FixedNum), got 2"},
         {true, R"({"m_OpenLevelNum": "3"})",
          "EXConfig.asset.json: field 'm_OpenLevelNum': expected a whole number, got string"},
+        {true, R"({"m_OpenLevelNum": -2})",
+         "EXConfig.asset.json: field 'm_OpenLevelNum': must be 0 or more, got -2"},
+        {true, R"({"m_Type": "Sometimes"})",
+         "EXConfig.asset.json: field 'm_Type': expected one of 0 (NextLevel), 1 (FixedNum), got "
+         "\"Sometimes\""},
         {true, R"({"m_AudioRootPath": 1})",
          "EXConfig.asset.json: field 'm_AudioRootPath': expected a string, got number"},
         {true, R"([1])", "EXConfig.asset.json: a tuning asset is one JSON object, got array"},
