@@ -71,6 +71,26 @@ class ShippedLevels(unittest.TestCase):
         # The clock tells the time the narration opens with: a thing of its own, not paint.
         self.assertIn("Clock", {o["name"] for o in load("Scenes", "Level_z2.scene.json")["objects"]})
 
+    def test_every_item_icon_is_one_picture_of_the_game(self):
+        """The bag looks an item's icon up by name in every atlas loaded so far, so a name that
+        two atlases share could show another level's picture: ZN pictures carry their level's
+        id, and each item's icon is exactly one picture."""
+        where = {}
+        for folder, _, files in os.walk(RES):
+            for name in files:
+                if name.endswith(".atlas.json"):
+                    path = os.path.relpath(os.path.join(folder, name), RES)
+                    with open(os.path.join(folder, name), encoding="utf-8") as f:
+                        for sprite in json.load(f)["sprites"]:
+                            where.setdefault(sprite, []).append(path)
+        for lv in zn_levels.LEVELS:
+            with self.subTest(level=lv.id):
+                names = load(*(zn_levels.atlas_path(lv) + ".atlas.json").split("/"))["sprites"]
+                self.assertEqual([n for n in names if not n.startswith(lv.id + "_")], [])
+        for item in load("Configs", "BagItemCfg.json"):
+            with self.subTest(item=item["ID"]):
+                self.assertEqual(len(where.get(item["IconUrl"], [])), 1, where.get(item["IconUrl"]))
+
     def test_item_levels_win_with_their_own_line(self):
         lines = {r["SayID"]: r for r in load("Configs", "SayTextVoCfg.json")}
         levels = [(lv.id, lv.win_line(), lv.win_text) for lv in zn_levels.LEVELS if not lv.story]
