@@ -116,3 +116,32 @@ TEST(CommandLine, EveryShowPanelIsShown) {
                         "7", "--show-panel", "13", "--script", script.string()});
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
+
+// What answers the plug-in: the desktop plug-in unless told (--sdk, else the build setting
+// sdkBackend); its back key asks before leaving, while without a plug-in nothing is shown.
+TEST(CommandLine, TheSdkIsTheDesktopPluginUnlessToldOtherwise) {
+    const struct Case {
+        std::vector<std::string> args;
+        bool desktop;
+    } cases[] = {
+        {{}, true},
+        {{"--sdk", "none"}, false},
+        {{"--setting", "sdkBackend=none"}, false},
+        {{"--setting", "sdkBackend=none", "--sdk", "desktop"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        TempDir data;
+        const auto script = data.path() / "back.tolq";
+        std::ofstream(script) << "wait 30\nkey escape\nwait 3\n"
+                              << (c.desktop
+                                      ? "expect-text TQDesktopPlugin/Dialog_1 \"Leave the game?\"\n"
+                                      : "expect-missing TQDesktopPlugin\n");
+        std::vector<std::string> args{
+            "--data-dir", data.path().string(), "--lang",   "en-US",
+            "--scene",    "InputDemo",          "--script", script.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto run = RunGame(args);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+    }
+}

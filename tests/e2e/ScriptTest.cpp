@@ -1,10 +1,13 @@
-// QA scripts through the real executable: a broken expectation fails the run naming its line, and
-// an unreadable script is refused before the game starts (ScriptsTest.cpp runs the committed
-// ones).
+// QA scripts through the real executable: a broken expectation fails the run naming its line, an
+// unreadable script is refused before the game starts, and the guide's example plays
+// (ScriptsTest.cpp runs the committed ones).
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,14 +35,76 @@ TEST(Script, WithoutARunScreenshotItsShotsGoToTheTemporaryFolder) {
     TolqTest::RunOptions options;
     options.cwd = here.path();
     options.env = {"TMPDIR=" + temp.path().string()};
-    auto run = RunGame({"--scene", "InputDemo", "--data-dir", data.path().string(), "--script",
-                        (kScripts / "input_demo.tolq").string()},
+    auto run = RunGame({"--scene", "InputDemo", "--lang", "en-US", "--data-dir",
+                        data.path().string(), "--script", (kScripts / "input_demo.tolq").string()},
                        options);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const fs::path shot = temp.path() / "tolq-shots" / "input_demo.png";
     EXPECT_TRUE(IsPng(shot)) << run.output;
     EXPECT_NE(run.output.find("script: screenshot " + shot.string()), std::string::npos);
     EXPECT_TRUE(fs::is_empty(here.path()));
+}
+
+// The example that opens docs/qa-scripts.md, run as its own # tolq-game line says (whatever the
+// machine's locale), plays to its end and writes its shot where the guide says.
+TEST(Script, TheGuidesExamplePlaysAsWritten) {
+    std::ifstream doc(fs::path(TOLQ_SOURCE_TESTS).parent_path() / "docs" / "qa-scripts.md");
+    std::string text, line;
+    bool in = false;
+    while (std::getline(doc, line)) {
+        if (line.rfind("```", 0) == 0) {
+            if (in) break;
+            in = true;
+            continue;
+        }
+        if (in) text += line + "\n";
+    }
+    const std::string marker = "# tolq-game ";
+    const auto at = text.find(marker);
+    ASSERT_NE(at, std::string::npos) << text;
+    std::vector<std::string> args;
+    const auto from = at + marker.size();
+    std::istringstream words(text.substr(from, text.find('\n', from) - from));
+    for (std::string w; words >> w;) args.push_back(w);
+    ASSERT_FALSE(args.empty());
+    TempDir data, temp, here;
+    std::ofstream(data.path() / "example.tolq") << text;
+    TolqTest::RunOptions options;
+    options.cwd = here.path();
+    options.env = {"TMPDIR=" + temp.path().string(), "LC_ALL=zh_CN.UTF-8", "LANG=zh_CN.UTF-8"};
+    args.insert(args.end(), {"--data-dir", data.path().string(), "--script",
+                             (data.path() / "example.tolq").string()});
+    auto run = RunGame(args, options);
+    EXPECT_EQ(run.exitCode, 0) << text << run.output;
+    EXPECT_TRUE(IsPng(temp.path() / "tolq-shots" / "after_drop.png")) << run.output;
+    EXPECT_TRUE(fs::is_empty(here.path()));
+}
+
+// The README's commands that play a committed script name the language the script expects
+// (its # tolq-game line's), or a Chinese machine fails them on their first text.
+TEST(Script, TheReadmesScriptCommandsNameTheirScriptsLanguage) {
+    std::ifstream in(fs::path(TOLQ_SOURCE_TESTS).parent_path() / "README.md");
+    const std::string readme(std::istreambuf_iterator<char>(in), {});
+    const std::regex command(
+        R"(`\./tolq play ([^`]*)--script\s+tests/e2e/scripts/([a-z0-9_]+\.tolq)`)");
+    const std::regex lang(R"(--lang\s+(\S+))");
+    int commands = 0;
+    for (std::sregex_iterator it(readme.begin(), readme.end(), command), end; it != end; ++it) {
+        const std::string flags = (*it)[1], name = (*it)[2];
+        SCOPED_TRACE(name);
+        ++commands;
+        std::ifstream script(kScripts / name);
+        std::string line, wanted;
+        while (std::getline(script, line))
+            if (std::smatch m;
+                line.rfind("# tolq-game ", 0) == 0 && std::regex_search(line, m, lang))
+                wanted = m[1];
+        if (wanted.empty()) continue;  // the runner's default from the name
+        std::smatch m;
+        EXPECT_TRUE(std::regex_search(flags, m, lang) && m[1] == wanted)
+            << "`./tolq play " << flags << "` needs --lang " << wanted;
+    }
+    EXPECT_GE(commands, 2);
 }
 
 TEST(Script, AFailedExpectationEndsTheRunAndNamesItsLine) {

@@ -6,9 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Resources.h"
 #include "game/data/ConfigManagers.h"
@@ -214,6 +217,34 @@ TEST_F(ShippedTables, LoadWithoutComplaintAndHoldTheFirstRunLevels) {
     EXPECT_NE(answers.GetGroup(levels.GetConfig("s1")->AnswerID), nullptr);
 }
 
+// A story step's hint plays its right choice and zooms on the scene object named after that
+// block; every shipped level with a story has that anchor for each of its steps.
+TEST_F(ShippedTables, EveryRightChoiceHasItsHintAnchorInTheLevelsScene) {
+    LevelVoCfgMgr levels;
+    ChapterVoCfgMgr chapters;
+    ASSERT_TRUE(levels.Init(TQTextAsset::Load("Configs/LevelCfg")));
+    ASSERT_TRUE(chapters.Init(TQTextAsset::Load("Configs/ChapterVoCfg")));
+    std::function<void(const nlohmann::json&, std::set<std::string>&)> names =
+        [&](const nlohmann::json& object, std::set<std::string>& out) {
+            out.insert(object.value("name", std::string()));
+            if (auto c = object.find("children"); c != object.end())
+                for (const auto& child : *c) names(child, out);
+        };
+    ASSERT_FALSE(chapters.ItemTable().empty());
+    for (auto& [id, chapter] : chapters.ItemTable()) {
+        auto level = levels.GetConfig(id);
+        ASSERT_NE(level, nullptr) << id;
+        auto file = Tolq::Engine::Resources::Find("Scenes/" + level->Path, {".scene.json"});
+        ASSERT_TRUE(file) << id << ": no scene " << level->Path;
+        std::set<std::string> objects;
+        const auto scene = nlohmann::json::parse(Tolq::Engine::Resources::ReadFile(*file));
+        for (const auto& root : scene.at("objects")) names(root, objects);
+        for (int block : chapter->NextId)
+            EXPECT_TRUE(objects.contains(std::to_string(block)))
+                << id << ": no object '" << block << "' in " << level->Path;
+    }
+}
+
 TEST(TuningAssets, ShippedValuesAndDefaults) {
     EXConfig::SetInstance(nullptr);
     WordConfig::SetInstance(nullptr);
@@ -289,6 +320,11 @@ TEST(TuningAssets, AWrongValueNamesTheFileAndTheField) {
          "EXConfig.asset.json: field 'm_Type': expected one of 0 (NextLevel), 1 (FixedNum), got 2"},
         {true, R"({"m_OpenLevelNum": "3"})",
          "EXConfig.asset.json: field 'm_OpenLevelNum': expected a whole number, got string"},
+        {true, R"({"m_OpenLevelNum": -2})",
+         "EXConfig.asset.json: field 'm_OpenLevelNum': must be 0 or more, got -2"},
+        {true, R"({"m_Type": "Sometimes"})",
+         "EXConfig.asset.json: field 'm_Type': expected one of 0 (NextLevel), 1 (FixedNum), got "
+         "\"Sometimes\""},
         {true, R"({"m_AudioRootPath": 1})",
          "EXConfig.asset.json: field 'm_AudioRootPath': expected a string, got number"},
         {true, R"([1])", "EXConfig.asset.json: a tuning asset is one JSON object, got array"},

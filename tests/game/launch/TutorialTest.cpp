@@ -1,6 +1,7 @@
 // The game from its first scene, in one process, played with a mouse: the first run's launch and
-// tutorial, its win and the end of the chain, a loss with its replay and energy cost, and a later
-// start. One boot for the suite, as the game boots once; the tests run in order.
+// tutorial, its win and the end of the chain, a loss with its replay and energy cost, a later
+// start and a machine's ban of every touch. One boot for the suite, as the game boots once; the
+// tests run in order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneData.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
@@ -196,6 +198,32 @@ TEST_F(Tutorial, ALaterStartGoesToWelcome) {
     TQDirector::SP()->LoadScene("Boot");
     ASSERT_TRUE(Within(10, [] { return Active() == "Boot"; }));
     EXPECT_TRUE(AtScene("Welcome"));
+}
+
+// A machine may ban every touch for a while (IsGlobal): taps reach nothing until it lifts the
+// ban, then the same tap works.
+TEST_F(Tutorial, AGlobalTouchBanStopsEveryTapUntilItIsLifted) {
+    TQDirector::SP()->LoadScene("Level0");
+    ASSERT_TRUE(AtScene("Level0"));
+    CloseGuideIfShown();
+    if (Shown("TQUICanvas/SignPanel")) Click("TQUICanvas/SignPanel/Box/CloseBtn");
+    auto ban = [](bool on) {
+        const std::string scene = R"({"objects": [{"name": "Ban", "components": [{"type":
+            "StateMachine", "fsm": {"states": [{"name": "Go", "actions": [{"type": "EXTouchBan",
+            "IsGlobal": true, "Ban": )" +
+                                  std::string(on ? "true" : "false") + "}]}]}}]}]}";
+        SceneData::BuildScene(SceneData::Parse(scene, "Scenes/Ban.scene.json"),
+                              "Scenes/Ban.scene.json");
+        Frames(1);
+    };
+    ban(true);
+    Click("Key");
+    Frames(10);
+    EXPECT_NE(Find("Key"), nullptr) << "banned: the tap reached nothing";
+    EXPECT_FALSE(Shown(kBagKey));
+    ban(false);
+    Click("Key");
+    EXPECT_TRUE(Within(30, [] { return Shown(kBagKey); }));
 }
 
 }  // namespace

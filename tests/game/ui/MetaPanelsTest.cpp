@@ -1,7 +1,13 @@
 // The settings panel over its shipped prefab: the volume reaches the audio at once, the record
 // is saved once when the panel closes after a change (and only then), and a new start brings
-// the sound setting back. The grade panel and the rating button.
+// the sound setting back; replay and home. The grade panel, the rating button and the scene
+// buttons.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/input/EventData.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Slider.h"
@@ -9,6 +15,7 @@
 #include "framework/audio/TQAudioManager.h"
 #include "framework/ui/buttons/TQButtonScale.h"
 #include "framework/ui/buttons/TQButtonToggle.h"
+#include "game/level/LevelManager.h"
 #include "game/ui/MetaFixture.h"
 #include "game/ui/links/OppoJumpLeisureSubjectScript.h"
 #include "game/ui/links/RateOpenUrlScript.h"
@@ -133,6 +140,16 @@ TEST_F(SetUpPanelTest, HelpOpensTheGuideAndAnswerTheTipPanel) {
     EXPECT_TRUE(Controller<TQUIBaseCtrl>(WordGameUIConfig::TipGuidPanel)->IsShow());
 }
 
+TEST_F(SetUpPanelTest, ReplayRestartsTheLevelAndHomeLoadsTheWelcomeScreen) {
+    LevelManager::SP()->CreateLevel("s2");
+    SceneManager::LoadScene("Welcome");  // the level is current; another scene is on the way
+    SetUpPanel* v = Show();
+    v->ReplayBtn.Get()->onClick.Invoke();
+    EXPECT_EQ(SceneManager::PendingScene(), "Level_s2");
+    v->HomeBtn.Get()->onClick.Invoke();
+    EXPECT_EQ(SceneManager::PendingScene(), "Welcome");
+}
+
 TEST_F(SetUpPanelTest, GradePanelShowsWhatItIsHanded) {
     const std::int32_t id = WordGameUIConfig::PingfenPanel;
     Publish(TQUIEvent::UIShow, id);
@@ -195,6 +212,63 @@ struct RecordingSystem : TQSystem, TQOtherSDKPlugin {
         calls.push_back(sdk + "." + method);
     }
 };
+
+// A component with operations for buttons that records which of them ran.
+class Calls : public Component, public ISceneCalls {
+public:
+    Calls(std::string who, std::vector<std::string> knows, std::vector<std::string>& ran)
+        : who_(std::move(who)), knows_(std::move(knows)), ran_(ran) {}
+    bool HasCall(std::string_view method) const override {
+        return std::find(knows_.begin(), knows_.end(), method) != knows_.end();
+    }
+    bool RunCall(std::string_view method, const std::string& arg) override {
+        if (!HasCall(method)) return false;
+        ran_.push_back(who_ + "." + std::string(method) + "(" + arg + ")");
+        return true;
+    }
+
+private:
+    std::string who_;
+    std::vector<std::string> knows_;
+    std::vector<std::string>& ran_;
+};
+
+// A button's operation runs on its target's component when it names one, else on the nearest
+// component above it that knows the name.
+TEST_F(SetUpPanelTest, SceneButtonsCallTheirTargetElseTheNearestComponentThatKnowsTheName) {
+    std::vector<std::string> ran;
+    GameObject* root = GameObject::Create("Root");
+    root->AddComponent<Calls>("root", std::vector<std::string>{"Go", "Only"}, ran);
+    GameObject* mid = GameObject::Create("Mid", root);
+    mid->AddComponent<Calls>("mid", std::vector<std::string>{"Go"}, ran);
+    GameObject* aside = GameObject::Create("Aside");
+    aside->AddComponent<Calls>("aside", std::vector<std::string>{"Go"}, ran);
+    struct Case {
+        const char* method;
+        GameObject* target;
+        const char* runs;  // nullptr: nothing, and the scene start says so
+    };
+    const Case cases[] = {
+        {"Go", nullptr, "mid.Go(x)"}, {"Only", nullptr, "root.Only(x)"}, {"Go", root, "root.Go(x)"},
+        {"Go", aside, "aside.Go(x)"}, {"Only", aside, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.method) + (c.target ? " on " + c.target->name() : ""));
+        ran.clear();
+        logs_.clear();
+        GameObject* go = GameObject::Create("Btn", mid);
+        go->AddComponent<TQButtonScale>();
+        auto* call = go->AddComponent<SceneButtonCall>();
+        call->m_Method = c.method;
+        call->m_Arg = "x";
+        call->m_Target = c.target;
+        Frames(1);
+        go->GetComponent<TQButtonScale>()->onClick.Invoke();
+        EXPECT_EQ(ran, c.runs ? std::vector<std::string>{c.runs} : std::vector<std::string>{});
+        EXPECT_EQ(Logged("no component on the target has \"Only\""), c.runs == nullptr);
+        GameObject::DestroyImmediate(go);
+    }
+}
 
 TEST_F(SetUpPanelTest, SceneButtonsRunTheOperationTheyName) {
     Platform::SetOpenUrlEnabled(false);

@@ -1,6 +1,7 @@
 // The welcome hub and the four selection scenes as shipped, over the shipped tables: which cards
 // and levels each mode shows with their lock state, the card that is centred and clickable, the
 // progress pips, and the grade panel of a ZN mode.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -343,6 +344,27 @@ TEST_F(StageSceneTest, GradePanelTotalsAFullyPassedMode) {
         Find("Canvas/Grade/Box/CloseBtn")->GetComponent<TQButtonScale>()->onClick.Invoke();
         EXPECT_FALSE(pf->gameObject()->activeSelf());
     }
+}
+
+// A table's picture that is not there is a typo to find in the log, not a blank button.
+TEST_F(StageSceneTest, AMissingPictureIsLoggedOnceAndTheButtonKeepsItsLook) {
+    Load("ZNStageScene");
+    auto items = ZNItems();
+    ASSERT_GE(items.size(), 2u);
+    const auto first = items[0]->m_Img.Get()->sprite();
+    const auto second = items[1]->m_Img.Get()->sprite();
+    ASSERT_TRUE(first && second && first != second);
+    items[0]->InitData("z1", "zn_z9_typo", "z1", 1);
+    items[1]->InitData("z2", "zn_z9_typo", "z2", 1);
+    EXPECT_EQ(items[0]->m_Img.Get()->sprite(), first);
+    EXPECT_EQ(items[1]->m_Img.Get()->sprite(), second);
+    const auto said = std::count_if(logs_.begin(), logs_.end(), [](const std::string& l) {
+        return l.find("no picture \"Img/zn_z9_typo\"") != std::string::npos;
+    });
+    EXPECT_EQ(said, 1) << ::testing::PrintToString(logs_);
+    // A picture that is there replaces the authored one.
+    items[1]->InitData("z2", "zn_z1", "z2", 1);
+    EXPECT_EQ(items[1]->m_Img.Get()->sprite(), first);
 }
 
 TEST_F(StageSceneTest, WelcomeButtonsLeadToTheirScenesAndTheSignIn) {

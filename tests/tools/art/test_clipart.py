@@ -104,13 +104,24 @@ class ClipartTest(unittest.TestCase):
             ({"p": {"svg": "shapes/bar.svg", "size": 1}}, '"size"'),
             ({"p": {"svg": "shapes/bar.svg", "size": 40, "colour": "red"}}, "unknown member"),
             ({"p": {"svg": "shapes/bar.svg", "size": 40, "tint": "mauve"}}, '"tint"'),
+            ({"p": {"svg": "shapes/bar.svg", "size": [40, 4096]}}, "4..2048 pixels"),
+            ({"p": {"svg": "shapes/bar.svg", "size": 40, "strength": 1.5}}, '"strength" must be a number 0..1'),
+            ({"p": {"svg": "shapes/bar.svg", "size": 40, "outline": 9}}, '"outline" must be a whole number'),
+            ({"p": {"svg": "shapes/blank.svg", "size": 40}}, "renders as an empty picture"),
         ]
+        with open(os.path.join(self.root, "shapes", "blank.svg"), "w") as f:
+            f.write('<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"></svg>')
         for pictures, words in cases:
             with self.subTest(words=words):
                 with self.assertRaises(clipart.ManifestError) as e:
                     self.build(pictures)
                 self.assertIn("m.json: picture 'p'", str(e.exception))
                 self.assertIn(words, str(e.exception))
+        # A picture's name becomes its sprite's name after the '#'.
+        with self.assertRaises(clipart.ManifestError) as e:
+            self.build({"a-b": {"svg": "shapes/bar.svg", "size": 40}})
+        self.assertIn("picture 'a-b'", str(e.exception))
+        self.assertIn("a picture name is letters, digits and _", str(e.exception))
         self.assertFalse(os.path.exists(os.path.join(self.res, "Img/Test/set.png")))
 
 

@@ -1,10 +1,11 @@
 // The checker as an author runs it (`./tolq check [assets folder]`): exit 0 and one summary line
 // for sound content, exit 1 with one line per problem starting with the file, exit 2 for a bad
-// command line or a folder without resources.
+// command line or a folder without resources; --graphs DIR draws every state machine.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -63,6 +64,40 @@ TEST_F(CheckCommand, BrokenContentExitsOneWithALineNamingEachFile) {
          {"\nConfigs/TipCfg.json: Configs/TipCfg: broken JSON at line 1, column 3",
           "\nEXConfig.asset.json: ", "problem(s)\n"})
         EXPECT_NE(("\n" + run.output).find(line), std::string::npos) << line << "\n" << run.output;
+}
+
+// Graphs help most when a machine is broken, so they are drawn whatever the check finds: a
+// .dot per machine, and an .svg beside it where Graphviz's dot is on the PATH.
+TEST_F(CheckCommand, GraphsDrawEveryMachineAsDotAndSvgWhereGraphvizIsThere) {
+    copy_ = fs::temp_directory_path() / ("tolq-check-graphs-" + std::to_string(::getpid()));
+    const fs::path assets = copy_;
+    fs::remove_all(assets);
+    fs::create_directories(assets);
+    fs::copy(fs::path(TOLQ_SOURCE_TESTS) / "tools/check/authoring", assets / "Resources",
+             fs::copy_options::recursive);
+    const fs::path out = assets / "graphs";
+    const auto run = RunCheck("--assets '" + assets.string() + "' --graphs '" + out.string() + "'");
+    EXPECT_EQ(run.exitCode, 1) << "the authoring mistakes are still reported\n" << run.output;
+    bool dot = false;
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    for (std::size_t at = 0; at <= path.size() && !dot;) {
+        const std::size_t end = std::min(path.find(':', at), path.size());
+        dot = ::access((fs::path(path.substr(at, end - at)) / "dot").c_str(), X_OK) == 0;
+        at = end + 1;
+    }
+    const std::string summary = "tolq-check: 2 state machine graph(s) in " + out.string() +
+                                (dot ? " (.dot and .svg)" : " (.dot only");
+    EXPECT_NE(run.output.find(summary), std::string::npos) << run.output;
+    for (const char* name : {"Fsm_Loop", "Scenes_Room.Door.DoorFsm"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(fs::is_regular_file(out / (std::string(name) + ".dot")));
+        EXPECT_EQ(fs::exists(out / (std::string(name) + ".svg")), dot);
+        if (dot) {
+            std::ifstream in(out / (std::string(name) + ".svg"));
+            const std::string svg(std::istreambuf_iterator<char>(in), {});
+            EXPECT_NE(svg.find("<svg"), std::string::npos);
+        }
+    }
 }
 
 TEST_F(CheckCommand, ABadCommandLineOrAFolderWithoutResourcesExitsTwo) {

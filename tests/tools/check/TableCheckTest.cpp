@@ -37,6 +37,28 @@ J Scene(J objects) {
     return {{"objects", std::move(objects)}};
 }
 
+// Three more story levels on cards 5 to 7 (Order 5 to 7), each with its route and name.
+void AddCards(std::map<std::string, J>& f) {
+    int order = 4;
+    for (const char* id : {"s13", "s16", "s19"}) {
+        f["Configs/LevelCfg.json"].push_back(Level(id));
+        const std::string card = "c" + std::to_string(++order);
+        f["Configs/ChapterStageVoCfg.json"].push_back({{"ID", card},
+                                                       {"Order", order},
+                                                       {"Name", "章"},
+                                                       {"Levels", J::array({id})},
+                                                       {"Img", "pic"}});
+        f["Configs/ChapterVoCfg.json"].push_back({{"ChapterID", id},
+                                                  {"Describe", J::array({10})},
+                                                  {"NextId", J::array({11})},
+                                                  {"WinText", J::array({1})},
+                                                  {"LoseText", J::array({1})},
+                                                  {"Order", order}});
+        f["Configs/UIText/names.json"].push_back(
+            {{"Key", "ChapterName." + card}, {"LangTxt", Lang("章", "Chapter")}});
+    }
+}
+
 // Every table, scene and text a level list needs, with nothing wrong: four story levels on four
 // one-button chapter cards, three levels in each ZN mode, one answer, tip and dialogue.
 std::map<std::string, J> WholeContent() {
@@ -255,6 +277,89 @@ TEST_F(TableCheck, EachMistakeNamesTableRecordAndField) {
          {"Configs/ChapterStageVoCfg.json: record 'c1', field 'Name': no text key "
           "'ChapterName.c1' under Configs/UIText: the card shows the Chinese name in every "
           "language"}},
+        {"a card without its picture",
+         [](auto& f) { f["Configs/ChapterStageVoCfg.json"][0]["Img"] = "gone"; },
+         {"Configs/ChapterStageVoCfg.json: record 'c1', field 'Img': no picture 'Img/gone' for "
+          "the chapter card"}},
+        {"a card with fewer levels than its template has buttons",
+         [](auto& f) {
+             f["Scenes/StageScene.scene.json"]["objects"][0]["children"][0]["components"][0]
+              ["m_Levels"]
+                  .push_back({{"ref", "Card/L1"}, {"component", "NumStageItem"}});
+         },
+         {"Configs/ChapterStageVoCfg.json: record 'c1', field 'Levels': 1 levels, but the card "
+          "of Scenes/StageScene.scene.json has 2 level buttons",
+          "Configs/ChapterStageVoCfg.json: record 'c2', field 'Levels': 1 levels",
+          "Configs/ChapterStageVoCfg.json: record 'c3', field 'Levels': 1 levels",
+          "Configs/ChapterStageVoCfg.json: record 'c4', field 'Levels': 1 levels"}},
+        {"a route of no level",
+         [](auto& f) {
+             J route = f["Configs/ChapterVoCfg.json"][0];
+             route["ChapterID"] = "s99";
+             f["Configs/ChapterVoCfg.json"].push_back(route);
+         },
+         {"Configs/ChapterVoCfg.json: record 's99', field 'ChapterID': no level 's99' in "
+          "Configs/LevelCfg.json"}},
+        {"a route whose right choice and lose line are missing",
+         [](auto& f) {
+             f["Configs/ChapterVoCfg.json"][2]["NextId"] = J::array({98});
+             f["Configs/ChapterVoCfg.json"][2]["LoseText"] = J::array({97});
+         },
+         {"Configs/ChapterVoCfg.json: record 's7', field 'NextId': no record 98 in "
+          "Configs/SayVoCfg.json",
+          "Configs/ChapterVoCfg.json: record 's7', field 'LoseText': no record 97 in "
+          "Configs/SayTextVoCfg.json"}},
+        {"a chain to no block and a speaker without a picture",
+         [](auto& f) {
+             f["Configs/SayVoCfg.json"][0]["nextID"] = 56;
+             f["Configs/SayVoCfg.json"][1]["ImgPath"] = "Img/none";
+         },
+         {says + "10, field 'nextID': no block 56 in Configs/SayVoCfg.json",
+          says + "11, field 'ImgPath': no picture 'Img/none' for the speaker"}},
+        {"sign-in and plug-in texts without a language",
+         [](auto& f) {
+             f["Configs/SignVoCfg.json"][0]["LangTxt"]["en"] = "";
+             f["Configs/DesktopPluginTexts.json"] =
+                 J::array({{{"Key", "Leave"}, {"LangTxt", {{"en", "Leave"}}}},
+                           {{"Key", "Stay"}, {"LangTxt", "Stay"}}});
+         },
+         {"Configs/SignVoCfg.json: record 1, field 'LangTxt.en': no \"en\" text",
+          "Configs/DesktopPluginTexts.json: record 'Leave', field 'LangTxt.zh-cn': no \"zh-cn\" "
+          "text",
+          "Configs/DesktopPluginTexts.json: record 'Stay', field 'LangTxt': no language map"}},
+        {"an answer page of no level",
+         [](auto& f) {
+             f["Configs/AnswerCfg.json"].push_back(
+                 {{"LevelID", 6}, {"TipImg", "Img/pic"}, {"LangTxt", Lang("答", "Answer")}});
+         },
+         {"Configs/AnswerCfg.json: record 6, field 'LevelID': no level has AnswerID 6"}},
+        {"a level offered only by a level button of another scene",
+         [](auto& f) {
+             f["Configs/LevelCfg.json"].push_back(Level("b1"));
+             f["Scenes/Cabin.scene.json"] =
+                 Scene({{{"name", "Go"},
+                         {"components", {{{"type", "NumStageItem"}, {"m_levelID", "b1"}}}}}});
+         },
+         {}},
+        {"the seventh card in Order belongs to the second story mode",
+         [](auto& f) { AddCards(f); },
+         {levels + "'s19', field 'ID': the level is on no selection screen"}},
+        {"cards count in Order, not in the table's order",
+         [](auto& f) {
+             AddCards(f);
+             f["Configs/ChapterStageVoCfg.json"][6]["Order"] = 0;
+         },
+         {levels + "'s16', field 'ID': the level is on no selection screen"}},
+        {"the second story mode shows the cards after the sixth",
+         [](auto& f) {
+             AddCards(f);
+             f["Scenes/Welcome.scene.json"]["objects"][0]["children"].push_back(
+                 Button("ClickStoryzhanan"));
+             J second = f["Scenes/StageScene.scene.json"];
+             second["objects"][0]["components"][0]["m_gametype"] = "gszhanan";
+             f["Scenes/GSZNanStageScene.scene.json"] = second;
+         },
+         {}},
         {"answer and tip pages of no level",
          [](auto& f) {
              f["Configs/AnswerCfg.json"][0]["TipImg"] = "Img/none";

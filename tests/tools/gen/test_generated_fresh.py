@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""The generated selection scenes, panels and their text tables match their generators: run each
-generator on a copy of the repository's tools and assets and compare what it writes with what is
-committed. A change to a shared layout helper (a button's caption, a label's box) that was not
+"""The generated selection scenes, panels, the tutorial and the cabin level, their text tables and
+layout scripts match their generators: run each generator on a copy of the repository's tools,
+assets and QA scripts and compare what it writes with what is committed. A change to a shared layout helper (a button's caption, a label's box) that was not
 followed by regenerating every file built on it fails here, naming the files."""
 import filecmp
 import os
@@ -14,11 +14,15 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.a
 GENERATORS = [
     os.path.join("tools", "scenes", "meta_scenes.py"),
     os.path.join("tools", "gen_ui", "gen_prefabs.py"),
+    os.path.join("tools", "gen_level", "level0.py"),
+    os.path.join("tools", "scenes", "make_bag_level.py"),
 ]
+SCRIPTS = os.path.join("tests", "e2e", "scripts")
 OUTPUTS = [
     os.path.join("assets", "Resources", "Scenes"),
     os.path.join("assets", "Resources", "Prefab"),
-    os.path.join("assets", "Resources", "Configs", "UIText"),
+    os.path.join("assets", "Resources", "Configs"),
+    SCRIPTS,
 ]
 
 
@@ -36,7 +40,7 @@ def differing(a, b, rel=""):
 
 def main():
     with tempfile.TemporaryDirectory(prefix="tolq-gen-") as tmp:
-        for part in ("tools", "assets"):
+        for part in ("tools", "assets", SCRIPTS):
             shutil.copytree(os.path.join(ROOT, part), os.path.join(tmp, part))
         for gen in GENERATORS:
             run = subprocess.run([sys.executable, gen], cwd=tmp, capture_output=True, text=True)
@@ -50,7 +54,7 @@ def main():
             sys.exit("generated files differ from their generators' output (run "
                      + " and ".join(f"python3 {g}" for g in GENERATORS) + "):\n  "
                      + "\n  ".join(stale))
-    print("generated scenes, panels and texts match their generators")
+    print("generated scenes, panels, levels, texts and scripts match their generators")
 
 
 if __name__ == "__main__":

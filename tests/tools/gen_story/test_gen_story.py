@@ -1,7 +1,9 @@
 """The story level generator: a storyboard becomes the level's records in the shared tables
 (only its own ids rewritten, other records kept in place), its scene and its QA scripts; broken
 storyboards are refused naming the file and the field."""
+import contextlib
 import copy
+import io
 import json
 import os
 import shutil
@@ -100,6 +102,26 @@ class Generator(unittest.TestCase):
             for line in new_text.splitlines()[1:-1]:
                 json.loads(line.rstrip(","))  # one record per line
 
+    def test_the_level_record_takes_the_storyboards_level_member_else_keeps_its_values(self):
+        def record():
+            _, levels = self.table("LevelCfg")
+            return next(r for r in levels if r["ID"] == "s97")
+        base = {"ID": "s97", "Path": "Level_s97", "Order": 97, "AnswerID": 97}
+        cases = [
+            (None, dict(base, NextID="", LockType=0, Img="level_97")),  # a new record
+            ({"next": "s98", "lock": 1, "img": "night"}, dict(base, NextID="s98", LockType=1, Img="night")),
+            (None, dict(base, NextID="s98", LockType=1, Img="night")),  # left out: they stay
+            ({"lock": 0}, dict(base, NextID="s98", LockType=0, Img="night")),
+        ]
+        with contextlib.redirect_stdout(io.StringIO()):
+            for level, want in cases:
+                with self.subTest(level=level):
+                    gen_story.generate(self.write(board(id="s97", **({"level": level} if level else {}))),
+                                       art=False)
+                    self.assertEqual(record(), want)
+        _, tips = self.table("TipCfg")
+        self.assertEqual([t["LevelID"] for t in tips].count(97), 1)
+
     def test_the_scene_routes_taps_by_step_and_marks_the_hints(self):
         gen_story.generate(self.write(board()), art=False)
         with open(os.path.join(gen_story.RES, "Scenes", "Level_s7.scene.json"), encoding="utf-8") as f:
@@ -150,12 +172,36 @@ class Generator(unittest.TestCase):
             (lambda b: b.update({"ambience": "amb_storm"}),
              "s7.ambience: no ambience 'amb_storm' (Audio/ has: amb_night_street, amb_park"),
             (lambda b: b.update({"ambience": "win"}), "no ambience 'win'"),  # a clip, not an ambience
+            (lambda b: b["steps"][1]["lose"].update({"en": "……"}), 's7.steps[2].lose: placeholder text in "en"'),
+            (lambda b: b.update({"steps": []}), "s7: needs 1 … 9 steps"),
+            (lambda b: b.update({"steps": b["steps"] * 5}), "s7: needs 1 … 9 steps"),
+            (lambda b: b["props"][1].update({"name": "A"}), "s7.props[1]: a missing or repeated name"),
+            (lambda b: b["steps"][1]["hotspots"].append({"prop": "C", "choice": "wrong", "lines": [TEXT]}),
+             "s7.steps[2].hotspots[2]: prop 'C' has two hotspots in this step"),
+            (lambda b: b["props"][1].pop("collider"), "s7.steps[1].hotspots[1]: prop 'B' has no collider to tap"),
+            (lambda b: b["steps"][0]["hotspots"][1].update({"choice": "maybe"}),
+             "s7.steps[1].hotspots[1]: choice is right, wrong or mislead"),
+            (lambda b: b["steps"][0]["hotspots"][1].update({"then": "again"}), "s7.steps[1].hotspots[1]: then is back or lose"),
+            (lambda b: b.update({"answer": []}), "s7: no answer"),
         ]
         for mutate, says in cases:
             with self.subTest(says=says):
                 with self.assertRaises(gen_story.BoardError) as e:
                     gen_story.load_board(self.write(broken(mutate)))
                 self.assertIn(says, str(e.exception))
+
+    def test_a_storyboard_is_named_after_its_level_within_s1_to_s98(self):
+        for file_id, board_id, says in [("s7", "s8", "\"id\" must be the file's name 's7'"),
+                                        ("s99", "s99", "level id 's99' is not s1 … s98"),
+                                        ("z1", "z1", "level id 'z1' is not s1 … s98")]:
+            with self.subTest(file=file_id, id=board_id):
+                path = os.path.join(self.tmp, "levels", file_id + ".json")
+                with open(path, "w", encoding="utf-8") as f:
+                    json.dump(board(id=board_id), f, ensure_ascii=False)
+                with self.assertRaises(gen_story.BoardError) as e:
+                    gen_story.load_board(path)
+                self.assertIn(says, str(e.exception))
+        gen_story.load_board(self.write(board(id="s98", title=dict(TEXT))))  # the last one reads
 
     def test_overlapping_tap_areas_are_refused_and_the_offset_moves_them(self):
         apart = board()
@@ -233,6 +279,37 @@ class Generator(unittest.TestCase):
                         with open(os.path.join(ROOT, "tests", "e2e", "scripts", stem + ".tolq"),
                                   encoding="utf-8") as f:
                             self.assertEqual(f.read(), text, hint)
+
+
+    def test_building_every_shipped_storyboard_again_changes_no_committed_file(self):
+        """Beyond each level's own records: no record of its ranges left over from an older
+        storyboard, its level, answer and tip records, its layout scripts, the project's scenes."""
+        levels = os.path.join(ROOT, "tools", "gen_story", "levels")
+        with contextlib.redirect_stdout(io.StringIO()):
+            for name in sorted(os.listdir(levels)):
+                gen_story.generate(os.path.join(levels, name), art=False)
+        stale = []
+        for name in ("LevelCfg", "ChapterVoCfg", "SayVoCfg", "SayTextVoCfg", "AnswerCfg", "TipCfg"):
+            text, _ = self.table(name)
+            with open(os.path.join(ROOT, "assets", "Resources", "Configs", name + ".json"),
+                      encoding="utf-8") as f:
+                if f.read() != text:
+                    stale.append(name + ".json")
+        for rel in [os.path.join("assets", "project.json")] + [
+                os.path.join("assets", "Resources", "Scenes", f) for f in os.listdir(
+                    os.path.join(gen_story.RES, "Scenes"))]:
+            with open(os.path.join(self.tmp, rel), encoding="utf-8") as a, \
+                    open(os.path.join(ROOT, rel), encoding="utf-8") as b:
+                if a.read() != b.read():
+                    stale.append(rel)
+        written = sorted(os.listdir(gen_story.SCRIPTS))
+        self.assertEqual(len(written), len(os.listdir(levels)) * 8)
+        for f in written:
+            with open(os.path.join(gen_story.SCRIPTS, f), encoding="utf-8") as a, \
+                    open(os.path.join(ROOT, "tests", "e2e", "scripts", f), encoding="utf-8") as b:
+                if a.read() != b.read():
+                    stale.append(f)
+        self.assertEqual(stale, [], "run python3 tools/gen_story/gen_story.py --no-art")
 
 
 if __name__ == "__main__":

@@ -35,12 +35,15 @@ using namespace Game;
 
 namespace {
 
-// 1 piles up to two, 2 takes a slot each, 3 piles without a limit; 4 drags its own picture.
+// 1 piles up to two, 2 takes a slot each, 3 piles without a limit; 4 drags its own picture, 5
+// names a picture that is not there, 6 one that is no dragged picture.
 const char* kItems = R"([
   {"ID": 1, "IconUrl": "star", "UseTarget": ["Lock"], "IsPile": true, "NumPile": 2},
   {"ID": 2, "IconUrl": "icon_bulb", "UseTarget": ["Lamp", "Lock"]},
   {"ID": 3, "IconUrl": "icon_bolt", "IsPile": true, "NumPile": 0},
-  {"ID": 4, "IconUrl": "icon_book", "CustomPrefab": "Prefab/DragGlow", "Triggers": ["Shelf", "Desk"]}
+  {"ID": 4, "IconUrl": "icon_book", "CustomPrefab": "Prefab/DragGlow", "Triggers": ["Shelf", "Desk"]},
+  {"ID": 5, "IconUrl": "star", "CustomPrefab": "Prefab/NoSuchPicture"},
+  {"ID": 6, "IconUrl": "star", "CustomPrefab": "Prefab/BagSlot"}
 ])";
 
 class BagTest : public TolqTest::LevelTest {
@@ -136,6 +139,30 @@ TEST_F(BagTest, NoDragWithoutALayerOrAPicture) {
     EXPECT_FALSE(Slot(1)->StartDrag());
     EXPECT_TRUE(Logged("no drag layer"));
     EXPECT_EQ(Published(), "");
+}
+
+// An item whose dragged picture is missing or is no dragged picture is a content mistake: one
+// line names the item and the prefab, and nothing is dragged or left behind.
+TEST_F(BagTest, NoDragWhenTheItemsPictureIsMissingOrNoDraggedPicture) {
+    const struct Case {
+        int id;
+        const char* says;
+    } cases[] = {
+        {5, "BagItem 5: no dragged picture \"Prefab/NoSuchPicture\""},
+        {6,
+         "Prefab/BagSlot.prefab.json: the root object has no EXItemDragEntry; item 6 is not "
+         "dragged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        logs_.clear();
+        EXPECT_FALSE(Slot(c.id)->StartDrag());
+        Frames(1);
+        EXPECT_EQ(logs_.size(), 1u) << ::testing::PrintToString(logs_);
+        EXPECT_TRUE(Logged(c.says)) << ::testing::PrintToString(logs_);
+        EXPECT_EQ(Published(), "");
+        EXPECT_EQ(layer->transform()->childCount(), 0u);
+    }
 }
 
 TEST_F(BagTest, TargetsTakeOnlyItemsThatNameThem) {

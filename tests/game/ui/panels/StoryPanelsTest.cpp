@@ -21,6 +21,7 @@
 #include "framework/ui/canvas/TQUICanvas.h"
 #include "game/data/ConfigRecords.h"
 #include "game/data/EXUserDataManager.h"
+#include "game/level/CameraCtrl.h"
 #include "game/level/GameTManager.h"
 #include "game/level/SayInit.h"
 #include "game/ui/UIConfig.h"
@@ -235,6 +236,42 @@ TEST_F(StoryPanelsTest, ChainedBlockPlaysOnAndTheCloseAreaReturnsTheCamera) {
     EXPECT_FALSE(Say()->IsShow());
     Seconds(1);
     EXPECT_FLOAT_EQ(camera->orthographicSize(), 6.4f);
+}
+
+// The hint plays the step's right choice by itself and zooms on its anchor, the scene object
+// named after the block (a child of the figure); without one it plays unzoomed and says so.
+TEST_F(StoryPanelsTest, TheHintZoomsOnTheObjectNamedAfterItsBlock) {
+    StartStory("c3");                  // step 0: the right choice is 201
+    CameraCtrl::SP()->CameraReturn();  // binds this test's camera at rest
+    Seconds(1);
+    GameObject* figure = GameObject::Create("Stranger");
+    figure->transform()->SetPosition({1, 0.5f, 0});
+    GameObject::Create("201", figure)->transform()->SetLocalPosition({0, 1.5f, 0});
+    struct Case {
+        bool anchored;
+        Vector3 camera;
+        float size;
+    };
+    for (const Case& c : {Case{true, {1, 2, -10}, 3.2f}, Case{false, {0, 0, -10}, 6.4f}}) {
+        SCOPED_TRACE(c.anchored);
+        if (!c.anchored) GameObject::DestroyImmediate(figure);
+        logs_.clear();
+        auto init = std::make_shared<SayInit>();
+        init->sayID = 201;
+        init->isAuto = true;
+        bus.ExecuteEvent(TQUIEvent::UIUserData,
+                         {Variant(WordGameUIConfig::SayPanle), Variant(init)});
+        Show(WordGameUIConfig::SayPanle);
+        Seconds(1);
+        EXPECT_EQ(SayLine(), "就是他");
+        const Vector3 at = camera->transform()->position();
+        EXPECT_NEAR(at.x, c.camera.x, 1e-4);
+        EXPECT_NEAR(at.y, c.camera.y, 1e-4);
+        EXPECT_FLOAT_EQ(camera->orthographicSize(), c.size);
+        EXPECT_EQ(Logged("no scene object named 201"), !c.anchored);
+        CameraCtrl::SP()->CameraReturn();
+        Seconds(1);
+    }
 }
 
 TEST_F(StoryPanelsTest, MissingBlockHidesTheDialogue) {
