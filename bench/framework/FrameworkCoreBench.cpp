@@ -192,10 +192,11 @@ void BM_Paired_PublishText(benchmark::State& state) {
         state, [&] { floor(); }, [&] { bus.ExecuteEvent(kTag, Args(kArgs)); }, state.range(0));
 }
 
-// `timers`: every record a timer of interval 0 (fires every pass); otherwise per-frame entries at
-// mixed priorities. The floor calls the same listeners in the scheduler's order (ascending
-// priority, then the order they were added in), so both walk memory alike.
-void PairedPass(benchmark::State& state, bool timers) {
+// `timers`: every record a timer firing every pass, of interval 0 or, with `interval`, of half a
+// frame (its clock runs, as a timer of a real period does); otherwise per-frame entries at mixed
+// priorities. The floor calls the same listeners in the scheduler's order (ascending priority,
+// then the order they were added in), so both walk memory alike.
+void PairedPass(benchmark::State& state, bool timers, float interval = 0.0f) {
     std::vector<Sink> sinks(static_cast<std::size_t>(state.range(0)));
     TQSchedule schedule;
     TQSchedule::SetSP(&schedule);
@@ -207,7 +208,7 @@ void PairedPass(benchmark::State& state, bool timers) {
     int i = 0;
     for (Sink& s : sinks) {
         if (timers)
-            schedule.AddScheduleTimer(TQLoopHandler::Bind<&Sink::Tick>(&s), &s, 0.0f);
+            schedule.AddScheduleTimer(TQLoopHandler::Bind<&Sink::Tick>(&s), &s, interval);
         else
             schedule.AddScheduleEntry(TQLoopHandler::Bind<&Sink::Tick>(&s), &s, i++ % kPriorities);
     }
@@ -227,6 +228,9 @@ void BM_Paired_Entries(benchmark::State& state) {
 void BM_Paired_Timers(benchmark::State& state) {
     PairedPass(state, true);
 }
+void BM_Paired_TimersWithClock(benchmark::State& state) {
+    PairedPass(state, true, 1.0f / 120);
+}
 
 }  // namespace
 
@@ -245,5 +249,6 @@ BENCHMARK(BM_Paired_PublishTag)->Arg(1)->Arg(10)->Arg(1000)->UseManualTime();
 BENCHMARK(BM_Paired_PublishText)->Arg(1)->Arg(10)->Arg(1000)->UseManualTime();
 BENCHMARK(BM_Paired_Entries)->Arg(10)->Arg(1000)->Arg(10000)->UseManualTime();
 BENCHMARK(BM_Paired_Timers)->Arg(10)->Arg(1000)->Arg(10000)->UseManualTime();
+BENCHMARK(BM_Paired_TimersWithClock)->Arg(10)->Arg(1000)->Arg(10000)->UseManualTime();
 
 BENCHMARK_MAIN();
