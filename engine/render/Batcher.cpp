@@ -37,7 +37,8 @@ Batcher::Box Batcher::Bounds(const RenderItem& item, const std::vector<Vertex>& 
     Box b{kInf, kInf, -kInf, -kInf};
     const Matrix4& m = viewProjection_;
     const bool affine = m[0][3] == 0 && m[1][3] == 0 && m[2][3] == 0 && m[3][3] == 1;
-    const std::size_t end = std::min<std::size_t>(item.firstVertex + item.vertexCount, vertices.size());
+    const std::size_t end =
+        std::min<std::size_t>(item.firstVertex + item.vertexCount, vertices.size());
     for (std::size_t v = item.firstVertex; v < end; ++v) {
         const Vector3& p = vertices[v].position;
         float x = m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0];
@@ -62,57 +63,36 @@ bool Batcher::Overlaps(const Box& box, const Group& g) const {
     return false;
 }
 
-// The group the item joins: the latest of its material holding its texture that it can reach
-// without passing over anything it overlaps (one of a single texture preferred), else a new one.
-// When only an overlap keeps it from its texture's group, it takes a new slot in the last group
-// instead, as a picture drawn over text and then text again would otherwise open a group each.
-int Batcher::Place(const RenderItem& item, std::uint32_t k, bool grab, bool multi) {
+// The item joins the latest group of its material and texture that it can reach without
+// passing over anything it overlaps, else starts a group of its own.
+void Batcher::Place(const RenderItem& item, std::uint32_t k, bool grab, bool multi) {
     PassItem& p = passItems_[k];
     const int last = static_cast<int>(groups_.size()) - 1;
-    int target = -1, slot = -1;
-    bool blocked = false;
+    int target = -1;
     if (!grab) {
-        bool reachable = true;
         for (int j = last; j >= 0 && last - j < kLookBack; --j) {
             const Group& g = groups_[static_cast<std::size_t>(j)];
             if (g.grab) break;  // it reads what was drawn before it
-            if (g.material == item.material) {
-                if (const int s = SlotOf(g, item.texture); s >= 0) {
-                    if (!reachable) {
-                        blocked = true;
-                        break;
-                    }
-                    if (target < 0 || g.textureCount == 1) target = j, slot = s;
-                    if (g.textureCount == 1) break;
-                }
+            if (g.material == item.material && g.texture == item.texture) {
+                target = j;
+                break;
             }
-            if (reachable && Overlaps(p.box, g)) {
-                if (target >= 0) break;
-                reachable = false;
-            }
-        }
-        if (target < 0 && blocked && multi) {
-            const Group& l = groups_[static_cast<std::size_t>(last)];
-            if (l.material == item.material && l.textureCount < Batch::kMaxTextures) {
-                target = last;
-                slot = l.textureCount;
-            }
+            if (Overlaps(p.box, g)) break;
         }
     }
     if (target < 0) {
         Group& g = groups_.emplace_back();
         g.material = item.material;
+        g.texture = item.texture;
         g.grab = grab;
         g.multi = multi;
         g.box = {kInf, kInf, -kInf, -kInf};
         g.head = k;
         target = last + 1;
-        slot = 0;
     } else {
         passItems_[groups_[static_cast<std::size_t>(target)].tail].next = k;
     }
     Group& g = groups_[static_cast<std::size_t>(target)];
-    if (slot == g.textureCount) g.textures[g.textureCount++] = item.texture;
     g.tail = k;
     ++g.itemCount;
     g.indexCount += item.indexCount;
@@ -121,44 +101,96 @@ int Batcher::Place(const RenderItem& item, std::uint32_t k, bool grab, bool mult
     const float h = std::min(p.box.y1, 1.0f) - std::max(p.box.y0, -1.0f);
     if (w > 0 && h > 0) g.area += w * h * pixelsPerUnit_;
     p.group = static_cast<std::uint32_t>(target);
-    p.slot = slot;
-    return target;
 }
 
-// Consecutive groups of one multi-texture material share a draw call when the samples every
-// pixel then pays for its batch's other textures cost less than the draw call: small pictures
-// of their own, a short label beside an icon.
+void Batcher::InOrder::Add(const RenderItem& item, bool itemGrabs, bool multi) {
+    if (count > 0 && !itemGrabs && !grab && material == item.material) {
+        int slot = SlotOf(*this, item.texture);
+        if (slot < 0 && multi && textureCount < Batch::kMaxTextures) {
+            slot = textureCount;
+            textures[textureCount++] = item.texture;
+        }
+        if (slot >= 0) return;
+    }
+    ++count;
+    material = item.material;
+    textures[0] = item.texture;
+    textureCount = 1;
+    grab = itemGrabs;
+}
+
+// The extra samples the pixels of both pay for sharing one draw call (each pixel samples every
+// texture of its batch); negative when they cannot share one.
+float Batcher::MergeCost(const Run& a, const Run& b) {
+    if (!a.shareable || !b.shareable || a.material != b.material) return -1;
+    int textures = a.textureCount;
+    for (int t = 0; t < b.textureCount; ++t) textures += SlotOf(a, b.textures[t]) < 0;
+    if (textures > Batch::kMaxTextures) return -1;
+    return (a.area + b.area) * static_cast<float>(textures) -
+           a.area * static_cast<float>(a.textureCount) -
+           b.area * static_cast<float>(b.textureCount);
+}
+
+// Consecutive groups of one multi-texture material share a draw call when that costs less than
+// the call (small pictures of their own, a short label beside an icon), then, while the pass
+// makes more than kExtraDraws calls beyond what drawing in order would, the cheapest neighbours.
 void Batcher::Merge(FrameData& frame) {
-    float area = 0;
-    std::size_t first = frame.batches.size();
-    for (Group& g : groups_) {
-        Batch* b = frame.batches.size() > first ? &frame.batches.back() : nullptr;
-        bool merge = b && g.multi && !g.grab && !b->grab && b->material == g.material;
-        int textures = b ? b->textureCount : 0;
-        if (merge) {
-            for (int t = 0; t < g.textureCount; ++t) textures += SlotOf(*b, g.textures[t]) < 0;
-            const float extra = (area + g.area) * static_cast<float>(textures) -
-                                area * static_cast<float>(b->textureCount) -
-                                g.area * static_cast<float>(g.textureCount);
-            merge = textures <= Batch::kMaxTextures && extra < kDrawCallPixels;
+    runs_.clear();
+    for (std::size_t i = 0; i < groups_.size(); ++i) {
+        const Group& g = groups_[i];
+        Run& r = runs_.emplace_back();
+        r.material = g.material;
+        r.textures[0] = g.texture;
+        r.textureCount = 1;
+        r.shareable = g.multi && !g.grab;
+        r.area = g.area;
+        r.next = static_cast<std::uint32_t>(i + 1);
+    }
+    const auto n = static_cast<std::uint32_t>(runs_.size());
+    auto absorb = [this](Run& a) {
+        Run& b = runs_[a.next];
+        for (int t = 0; t < b.textureCount; ++t)
+            if (SlotOf(a, b.textures[t]) < 0) a.textures[a.textureCount++] = b.textures[t];
+        a.area += b.area;
+        a.next = b.next;
+        b.live = false;
+    };
+    std::uint32_t live = n;
+    for (std::uint32_t i = 0; i < n && runs_[i].next < n;) {
+        const float cost = MergeCost(runs_[i], runs_[runs_[i].next]);
+        if (cost >= 0 && cost < kDrawCallPixels) {
+            absorb(runs_[i]);
+            --live;
+        } else {
+            i = runs_[i].next;
         }
-        if (!merge) {
-            b = &frame.batches.emplace_back();
-            b->material = g.material;
-            b->textureCount = 0;
-            b->grab = g.grab;
-            area = 0;
+    }
+    while (live > inOrder_.count + kExtraDraws) {
+        std::uint32_t best = n;
+        float bestCost = kInf;
+        for (std::uint32_t i = 0; i < n && runs_[i].next < n; i = runs_[i].next) {
+            const float cost = MergeCost(runs_[i], runs_[runs_[i].next]);
+            if (cost >= 0 && cost < bestCost) best = i, bestCost = cost;
         }
-        for (int t = 0; t < g.textureCount; ++t) {
-            int s = SlotOf(*b, g.textures[t]);
-            if (s < 0) b->textures[s = b->textureCount++] = g.textures[t];
-            g.slotMap[t] = s;
+        if (best == n) break;
+        absorb(runs_[best]);
+        --live;
+    }
+    for (std::uint32_t i = 0; i < n; i = runs_[i].next) {
+        const Run& r = runs_[i];
+        Batch& b = frame.batches.emplace_back();
+        b.material = r.material;
+        b.textureCount = r.textureCount;
+        std::copy_n(r.textures, r.textureCount, b.textures);
+        b.texture = b.textures[0];
+        b.grab = groups_[i].grab;
+        for (std::uint32_t k = i; k < r.next; ++k) {
+            Group& g = groups_[k];
+            g.batch = static_cast<std::uint32_t>(frame.batches.size() - 1);
+            g.slot = SlotOf(r, g.texture);
+            b.itemCount += g.itemCount;
+            b.indexCount += g.indexCount;
         }
-        b->texture = b->textures[0];
-        b->itemCount += g.itemCount;
-        b->indexCount += g.indexCount;
-        area += g.area;
-        g.batch = static_cast<std::uint32_t>(frame.batches.size() - 1);
     }
 }
 
@@ -171,12 +203,16 @@ void Batcher::Build(FrameData& frame, const Matrix4& viewProjection, const Rect&
     padY_ = 2.0f / h;
     pixelsPerUnit_ = w * h * 0.25f;
     groups_.clear();
+    inOrder_.count = 0;
     passItems_.resize(order.size());
     for (std::uint32_t k = 0; k < order.size(); ++k) {
         const RenderItem& item = items[order[k]];
         const Shader* shader = item.material->shader().get();
-        passItems_[k] = {Bounds(item, frame.vertices), 0, kNone, 0};
-        Place(item, k, shader && shader->grabsScreen(), shader && shader->desc().multiTexture);
+        const bool grab = shader && shader->grabsScreen();
+        const bool multi = shader && shader->desc().multiTexture;
+        passItems_[k] = {Bounds(item, frame.vertices), 0, kNone};
+        Place(item, k, grab, multi);
+        inOrder_.Add(item, grab, multi);
     }
     Merge(frame);
 
@@ -205,7 +241,7 @@ void Batcher::Build(FrameData& frame, const Matrix4& viewProjection, const Rect&
         g.indexCursor += item.indexCount;
         frame.drawnItems[g.itemCursor++] = item.source;
         if (!g.multi) continue;
-        const auto slot = static_cast<float>(g.slotMap[passItems_[k].slot]);
+        const auto slot = static_cast<float>(g.slot);
         const std::size_t end =
             std::min<std::size_t>(item.firstVertex + item.vertexCount, frame.vertices.size());
         for (std::size_t v = item.firstVertex; v < end; ++v) frame.vertices[v].texSlot = slot;

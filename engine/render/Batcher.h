@@ -15,13 +15,16 @@ namespace Tolq::Engine {
 
 class Batcher {
 public:
-    // How many of the pass's latest batches an item may move back across.
+    // How many of the pass's latest groups an item may move back across.
     static constexpr int kLookBack = 8;
-    // Above this many items a batch is tested by its bounds alone.
+    // Above this many items a group is tested by its bounds alone.
     static constexpr std::uint32_t kExactItems = 32;
-    // What one draw call is worth in extra pixel samples: consecutive batches of one material
-    // merge into a multi-texture batch when sampling every slot costs less than this.
+    // What one draw call is worth in extra pixel samples: consecutive groups of one material
+    // share a multi-texture draw call when sampling every slot costs less than this.
     static constexpr float kDrawCallPixels = 4096;
+    // How many draw calls a pass may make beyond what keeping the items in order would; past
+    // that the cheapest neighbours share draw calls again.
+    static constexpr std::uint32_t kExtraDraws = 4;
 
     // Appends the batches of the items (indices into items, in draw order) to frame.batches and
     // their indices and sources, batch by batch, to frame.indices and frame.drawnItems; writes the
@@ -29,38 +32,60 @@ public:
     void Build(FrameData& frame, const Matrix4& viewProjection, const Rect& viewport,
                std::span<const RenderItem> items, std::span<const std::uint32_t> order,
                std::span<const std::uint32_t> indices);
+    // Draw calls the last pass would have made with every item in order (runs of a material,
+    // up to Batch::kMaxTextures textures each).
+    std::uint32_t InOrderDraws() const { return inOrder_.count; }
 
 private:
     struct Box {
         float x0, y0, x1, y1;
     };
-    // A run of items being gathered; consecutive groups are then merged into batches.
+    // Items of one material and texture, gathered.
     struct Group {
         const Material* material = nullptr;
-        const Texture2D* textures[Batch::kMaxTextures] = {};
-        int textureCount = 0;
+        const Texture2D* texture = nullptr;
         bool grab = false, multi = false;
         Box box{};
         float area = 0;  // pixels, summed over items
         std::uint32_t head = 0, tail = 0, itemCount = 0, indexCount = 0;
         std::uint32_t batch = 0, indexCursor = 0, itemCursor = 0;  // where its items go
-        int slotMap[Batch::kMaxTextures] = {};  // group slot -> slot of its batch
+        int slot = 0;                                              // in its batch
+    };
+    // Consecutive groups sharing a draw call.
+    struct Run {
+        const Material* material = nullptr;
+        const Texture2D* textures[Batch::kMaxTextures] = {};
+        int textureCount = 0;
+        bool shareable = false;  // multi-texture and not reading the screen
+        float area = 0;
+        std::uint32_t next = 0;  // the following live run
+        bool live = true;
     };
     struct PassItem {
         Box box;
         std::uint32_t group, next;
-        int slot;  // in its group
+    };
+    // The draw calls of the items in order, counted as they come.
+    struct InOrder {
+        const Material* material = nullptr;
+        const Texture2D* textures[Batch::kMaxTextures] = {};
+        int textureCount = 0;
+        bool grab = false;
+        std::uint32_t count = 0;
+        void Add(const RenderItem& item, bool grab, bool multi);
     };
     Box Bounds(const RenderItem& item, const std::vector<Vertex>& vertices) const;
     bool Overlaps(const Box& box, const Group& g) const;
-    int Place(const RenderItem& item, std::uint32_t k, bool grab, bool multi);
+    void Place(const RenderItem& item, std::uint32_t k, bool grab, bool multi);
+    static float MergeCost(const Run& a, const Run& b);  // < 0: they cannot share
     void Merge(FrameData& frame);
 
     Matrix4 viewProjection_{1.0f};
     float padX_ = 0, padY_ = 0, pixelsPerUnit_ = 0;
-    Box screen_{};
     std::vector<PassItem> passItems_;
     std::vector<Group> groups_;
+    std::vector<Run> runs_;
+    InOrder inOrder_;
 };
 
 }  // namespace Tolq::Engine

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Batcher.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -140,11 +141,28 @@ TEST_F(BatchUITest, TextUnderALaterPictureKeepsItsPlace) {
     const DrawList& list = Draw();
     EXPECT_EQ(list.ItemNames(), CanvasOrder());
     ExpectSamePicture(list);
+    // Nothing could gather, and the panels are too large to pay for sampling both textures.
     const auto draws = Draws(list);
-    ASSERT_FALSE(draws.empty());
-    // The labels and the picture between them share a draw call that samples both textures.
-    EXPECT_EQ(draws.back()->textureCount, 2);
-    EXPECT_EQ(draws.back()->itemCount, 3u);
+    ASSERT_EQ(draws.size(), 4u);
+    for (const DrawRecord* d : draws) EXPECT_EQ(d->textureCount, 1);
+}
+
+TEST_F(BatchUITest, AStackOfTextAndPicturesShareDrawCallsPastTheExtraAllowed) {
+    // Each panel covers the label before it: no item can move, and drawing in order takes one
+    // draw call of two textures.
+    for (int i = 0; i < 8; ++i) {
+        const float x = -60.0f + 15.0f * static_cast<float>(i);
+        Panel("P" + std::to_string(i), {x, 0}, {40, 120});
+        Label("L" + std::to_string(i), {x, 0}, {40, 30});
+    }
+    const DrawList& list = Draw();
+    EXPECT_EQ(list.ItemNames(), CanvasOrder());
+    ExpectSamePicture(list);
+    const auto draws = Draws(list);
+    EXPECT_EQ(draws.size(), 1u + Batcher::kExtraDraws);
+    int mixed = 0;
+    for (const DrawRecord* d : draws) mixed += d->textureCount > 1;
+    EXPECT_GT(mixed, 0);
 }
 
 // Random layouts straight through the batcher: whatever it gathers, every pixel is painted by
@@ -191,7 +209,8 @@ TEST_F(BatcherTest, RandomLayoutsPaintEveryPixelInTheirOwnOrder) {
             item.indexCount = 6;
             for (Vector2 c : {Vector2{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}})
                 frame.vertices.push_back({Vector3(c, 0), {}, {}, -1});
-            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(item.firstVertex + k);
+            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+                indices.push_back(item.firstVertex + k);
             items.push_back(item);
             order.push_back(static_cast<std::uint32_t>(n - 1 - i));  // drawn last to first
             rects[item.source] = {x, y, w, h};
@@ -200,6 +219,8 @@ TEST_F(BatcherTest, RandomLayoutsPaintEveryPixelInTheirOwnOrder) {
         batcher.Build(frame, vp, {0, 0, kSize, kSize}, items, order, indices);
 
         ASSERT_EQ(frame.drawnItems.size(), static_cast<std::size_t>(n));
+        EXPECT_LE(frame.batches.size(), batcher.InOrderDraws() + Batcher::kExtraDraws)
+            << "layout " << layout;
         moved += frame.drawnItems != painted;
         // A screen-reading item sees the whole screen: nothing crosses it.
         std::vector<const Object*> drawn = frame.drawnItems;
