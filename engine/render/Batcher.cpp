@@ -33,51 +33,77 @@ int SlotOf(const G& g, const Texture2D* texture) {
 
 // Normalised device coordinates, widened by a pixel each way so that items which merely touch
 // (or could after snapping to the rasteriser's grid) count as overlapping.
-Batcher::Box Batcher::Bounds(const RenderItem& item, const std::vector<Vertex>& vertices) const {
+const Batcher::Box& Batcher::ItemBox(std::uint32_t k) {
+    PassItem& p = passItems_[k];
+    if (p.boxed) return p.box;
+    p.boxed = true;
+    const RenderItem& item = items_[p.item];
+    const std::vector<Vertex>& vertices = *vertices_;
     Box b{kInf, kInf, -kInf, -kInf};
     const Matrix4& m = viewProjection_;
     const bool affine = m[0][3] == 0 && m[1][3] == 0 && m[2][3] == 0 && m[3][3] == 1;
     const std::size_t end =
         std::min<std::size_t>(item.firstVertex + item.vertexCount, vertices.size());
     for (std::size_t v = item.firstVertex; v < end; ++v) {
-        const Vector3& p = vertices[v].position;
-        float x = m[0][0] * p.x + m[1][0] * p.y + m[2][0] * p.z + m[3][0];
-        float y = m[0][1] * p.x + m[1][1] * p.y + m[2][1] * p.z + m[3][1];
+        const Vector3& q = vertices[v].position;
+        float x = m[0][0] * q.x + m[1][0] * q.y + m[2][0] * q.z + m[3][0];
+        float y = m[0][1] * q.x + m[1][1] * q.y + m[2][1] * q.z + m[3][1];
         if (!affine) {
-            const float w = m[0][3] * p.x + m[1][3] * p.y + m[2][3] * p.z + m[3][3];
-            if (w <= 1e-6f) return {-kInf, -kInf, kInf, kInf};  // behind the eye: anywhere
+            const float w = m[0][3] * q.x + m[1][3] * q.y + m[2][3] * q.z + m[3][3];
+            if (w <= 1e-6f) return p.box = {-kInf, -kInf, kInf, kInf};  // behind the eye
             x /= w, y /= w;
         }
         b.x0 = std::min(b.x0, x), b.y0 = std::min(b.y0, y);
         b.x1 = std::max(b.x1, x), b.y1 = std::max(b.y1, y);
     }
-    if (b.x0 > b.x1) return b;
-    return {b.x0 - padX_, b.y0 - padY_, b.x1 + padX_, b.y1 + padY_};
+    if (b.x0 <= b.x1) b = {b.x0 - padX_, b.y0 - padY_, b.x1 + padX_, b.y1 + padY_};
+    return p.box = b;
 }
 
-bool Batcher::Overlaps(const Box& box, const Group& g) const {
+void Batcher::AddToBox(Group& g, std::uint32_t k) {
+    const Box& box = ItemBox(k);
+    Unite(g.box, box);
+    const float w = std::min(box.x1, 1.0f) - std::max(box.x0, -1.0f);
+    const float h = std::min(box.y1, 1.0f) - std::max(box.y0, -1.0f);
+    if (w > 0 && h > 0) g.area += w * h * pixelsPerUnit_;
+}
+
+Batcher::Group& Batcher::Boxed(std::uint32_t i) {
+    Group& g = groups_[i];
+    if (!g.boxed) {
+        g.boxed = true;
+        g.box = {kInf, kInf, -kInf, -kInf};
+        g.area = 0;
+        for (std::uint32_t k = g.head; k != kNone; k = passItems_[k].next) AddToBox(g, k);
+    }
+    return g;
+}
+
+bool Batcher::Overlaps(std::uint32_t k, std::uint32_t i) {
+    const Group& g = Boxed(i);
+    const Box& box = ItemBox(k);
     if (!Intersect(box, g.box)) return false;
     if (g.itemCount > kExactItems) return true;
-    for (std::uint32_t k = g.head; k != kNone; k = passItems_[k].next)
-        if (Intersect(box, passItems_[k].box)) return true;
+    for (std::uint32_t m = g.head; m != kNone; m = passItems_[m].next)
+        if (Intersect(box, passItems_[m].box)) return true;
     return false;
 }
 
 // The item joins the latest group of its material and texture that it can reach without
 // passing over anything it overlaps, else starts a group of its own.
 void Batcher::Place(const RenderItem& item, std::uint32_t k, bool grab, bool multi) {
-    PassItem& p = passItems_[k];
     const int last = static_cast<int>(groups_.size()) - 1;
     int target = -1;
     if (!grab) {
-        for (int j = last; j >= 0 && last - j < kLookBack; --j) {
+        for (int j = last; j >= 0; --j) {
             const Group& g = groups_[static_cast<std::size_t>(j)];
             if (g.grab) break;  // it reads what was drawn before it
             if (g.material == item.material && g.texture == item.texture) {
                 target = j;
                 break;
             }
-            if (Overlaps(p.box, g)) break;
+            if (j == 0 || last - j + 1 >= kLookBack) break;  // nowhere further to go
+            if (Overlaps(k, static_cast<std::uint32_t>(j))) break;
         }
     }
     if (target < 0) {
@@ -86,7 +112,6 @@ void Batcher::Place(const RenderItem& item, std::uint32_t k, bool grab, bool mul
         g.texture = item.texture;
         g.grab = grab;
         g.multi = multi;
-        g.box = {kInf, kInf, -kInf, -kInf};
         g.head = k;
         target = last + 1;
     } else {
@@ -96,11 +121,8 @@ void Batcher::Place(const RenderItem& item, std::uint32_t k, bool grab, bool mul
     g.tail = k;
     ++g.itemCount;
     g.indexCount += item.indexCount;
-    Unite(g.box, p.box);
-    const float w = std::min(p.box.x1, 1.0f) - std::max(p.box.x0, -1.0f);
-    const float h = std::min(p.box.y1, 1.0f) - std::max(p.box.y0, -1.0f);
-    if (w > 0 && h > 0) g.area += w * h * pixelsPerUnit_;
-    p.group = static_cast<std::uint32_t>(target);
+    if (g.boxed) AddToBox(g, k);
+    passItems_[k].group = static_cast<std::uint32_t>(target);
 }
 
 void Batcher::InOrder::Add(const RenderItem& item, bool itemGrabs, bool multi) {
@@ -137,7 +159,14 @@ float Batcher::MergeCost(const Run& a, const Run& b) {
 void Batcher::Merge(FrameData& frame) {
     runs_.clear();
     for (std::size_t i = 0; i < groups_.size(); ++i) {
+        // Only groups that could share a draw call are measured.
         const Group& g = groups_[i];
+        const auto shareable = [](const Group& x, const Group& y) {
+            return x.multi && !x.grab && y.multi && !y.grab && x.material == y.material;
+        };
+        if ((i > 0 && shareable(groups_[i - 1], g)) ||
+            (i + 1 < groups_.size() && shareable(g, groups_[i + 1])))
+            Boxed(static_cast<std::uint32_t>(i));
         Run& r = runs_.emplace_back();
         r.material = g.material;
         r.textures[0] = g.texture;
@@ -165,16 +194,28 @@ void Batcher::Merge(FrameData& frame) {
             i = runs_[i].next;
         }
     }
-    while (live > inOrder_.count + kExtraDraws) {
-        std::uint32_t best = n;
-        float bestCost = kInf;
-        for (std::uint32_t i = 0; i < n && runs_[i].next < n; i = runs_[i].next) {
+    // Rounds of merging, left to right, the neighbours that cost no more than the cheapest pairs
+    // the pass needs to lose; each round merges at least the cheapest pair.
+    const std::uint32_t budget = inOrder_.count + kExtraDraws;
+    while (live > budget) {
+        costs_.clear();
+        for (std::uint32_t i = 0; i < n && runs_[i].next < n; i = runs_[i].next)
+            if (const float cost = MergeCost(runs_[i], runs_[runs_[i].next]); cost >= 0)
+                costs_.push_back(cost);
+        if (costs_.empty()) break;
+        const auto k = std::min<std::size_t>(live - budget, costs_.size()) - 1;
+        std::nth_element(costs_.begin(), costs_.begin() + static_cast<std::ptrdiff_t>(k),
+                         costs_.end());
+        const float threshold = costs_[k];
+        for (std::uint32_t i = 0; i < n && runs_[i].next < n && live > budget;) {
             const float cost = MergeCost(runs_[i], runs_[runs_[i].next]);
-            if (cost >= 0 && cost < bestCost) best = i, bestCost = cost;
+            if (cost >= 0 && cost <= threshold) {
+                absorb(runs_[i]);
+                --live;
+            } else {
+                i = runs_[i].next;
+            }
         }
-        if (best == n) break;
-        absorb(runs_[best]);
-        --live;
     }
     for (std::uint32_t i = 0; i < n; i = runs_[i].next) {
         const Run& r = runs_[i];
@@ -197,6 +238,8 @@ void Batcher::Merge(FrameData& frame) {
 void Batcher::Build(FrameData& frame, const Matrix4& viewProjection, const Rect& viewport,
                     std::span<const RenderItem> items, std::span<const std::uint32_t> order,
                     std::span<const std::uint32_t> indices) {
+    items_ = items;
+    vertices_ = &frame.vertices;
     viewProjection_ = viewProjection;
     const float w = std::max(viewport.width, 1.0f), h = std::max(viewport.height, 1.0f);
     padX_ = 2.0f / w;
@@ -210,41 +253,31 @@ void Batcher::Build(FrameData& frame, const Matrix4& viewProjection, const Rect&
         const Shader* shader = item.material->shader().get();
         const bool grab = shader && shader->grabsScreen();
         const bool multi = shader && shader->desc().multiTexture;
-        passItems_[k] = {Bounds(item, frame.vertices), 0, kNone};
+        passItems_[k] = {{}, order[k], 0, kNone, false};
         Place(item, k, grab, multi);
         inOrder_.Add(item, grab, multi);
     }
     Merge(frame);
 
-    // A counting pass: each group's place in the draw-ordered arrays, then every item to it.
-    auto index = static_cast<std::uint32_t>(frame.indices.size());
-    auto drawn = static_cast<std::uint32_t>(frame.drawnItems.size());
+    // Group by group, each group's items in their order.
     std::uint32_t batch = kNone;
-    for (Group& g : groups_) {
+    for (const Group& g : groups_) {
         if (g.batch != batch) {
             batch = g.batch;
-            frame.batches[g.batch].firstIndex = index;
-            frame.batches[g.batch].firstItem = drawn;
+            frame.batches[g.batch].firstIndex = static_cast<std::uint32_t>(frame.indices.size());
+            frame.batches[g.batch].firstItem = static_cast<std::uint32_t>(frame.drawnItems.size());
         }
-        g.indexCursor = index;
-        g.itemCursor = drawn;
-        index += g.indexCount;
-        drawn += g.itemCount;
-    }
-    frame.indices.resize(index);
-    frame.drawnItems.resize(drawn);
-    for (std::uint32_t k = 0; k < order.size(); ++k) {
-        const RenderItem& item = items[order[k]];
-        Group& g = groups_[passItems_[k].group];
-        std::copy_n(indices.begin() + item.firstIndex, item.indexCount,
-                    frame.indices.begin() + g.indexCursor);
-        g.indexCursor += item.indexCount;
-        frame.drawnItems[g.itemCursor++] = item.source;
-        if (!g.multi) continue;
         const auto slot = static_cast<float>(g.slot);
-        const std::size_t end =
-            std::min<std::size_t>(item.firstVertex + item.vertexCount, frame.vertices.size());
-        for (std::size_t v = item.firstVertex; v < end; ++v) frame.vertices[v].texSlot = slot;
+        for (std::uint32_t k = g.head; k != kNone; k = passItems_[k].next) {
+            const RenderItem& item = items[passItems_[k].item];
+            const auto from = indices.begin() + item.firstIndex;
+            frame.indices.insert(frame.indices.end(), from, from + item.indexCount);
+            frame.drawnItems.push_back(item.source);
+            if (!g.multi) continue;
+            const std::size_t end =
+                std::min<std::size_t>(item.firstVertex + item.vertexCount, frame.vertices.size());
+            for (std::size_t v = item.firstVertex; v < end; ++v) frame.vertices[v].texSlot = slot;
+        }
     }
 }
 

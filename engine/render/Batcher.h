@@ -45,11 +45,12 @@ private:
         const Material* material = nullptr;
         const Texture2D* texture = nullptr;
         bool grab = false, multi = false;
+        bool boxed = false;  // box and area are kept (measured when first asked for)
         Box box{};
         float area = 0;  // pixels, summed over items
         std::uint32_t head = 0, tail = 0, itemCount = 0, indexCount = 0;
-        std::uint32_t batch = 0, indexCursor = 0, itemCursor = 0;  // where its items go
-        int slot = 0;                                              // in its batch
+        std::uint32_t batch = 0;
+        int slot = 0;  // in its batch
     };
     // Consecutive groups sharing a draw call.
     struct Run {
@@ -63,7 +64,8 @@ private:
     };
     struct PassItem {
         Box box;
-        std::uint32_t group, next;
+        std::uint32_t item, group, next;  // item: into the pass's items
+        bool boxed;
     };
     // The draw calls of the items in order, counted as they come.
     struct InOrder {
@@ -74,17 +76,23 @@ private:
         std::uint32_t count = 0;
         void Add(const RenderItem& item, bool grab, bool multi);
     };
-    Box Bounds(const RenderItem& item, const std::vector<Vertex>& vertices) const;
-    bool Overlaps(const Box& box, const Group& g) const;
+    // Bounds are only measured where an item may move: most join the group before them.
+    const Box& ItemBox(std::uint32_t k);
+    Group& Boxed(std::uint32_t g);
+    void AddToBox(Group& g, std::uint32_t k);
+    bool Overlaps(std::uint32_t k, std::uint32_t g);
     void Place(const RenderItem& item, std::uint32_t k, bool grab, bool multi);
     static float MergeCost(const Run& a, const Run& b);  // < 0: they cannot share
     void Merge(FrameData& frame);
 
+    std::span<const RenderItem> items_;
+    const std::vector<Vertex>* vertices_ = nullptr;
     Matrix4 viewProjection_{1.0f};
     float padX_ = 0, padY_ = 0, pixelsPerUnit_ = 0;
     std::vector<PassItem> passItems_;
     std::vector<Group> groups_;
     std::vector<Run> runs_;
+    std::vector<float> costs_;
     InOrder inOrder_;
 };
 
