@@ -1,10 +1,12 @@
 #pragma once
 // Turns one camera pass's items, in draw order, into batches. Items of one material and texture
-// that do not overlap what is drawn between them are gathered into one batch, so a panel's
-// pictures and its text become two batches of one texture each rather than one batch that makes
-// every pixel sample both (which costs a software rasteriser about twice the pixels). Only items
-// whose screen bounds overlap none of the items they pass change their relative order, so the
-// picture is the same; nothing moves across a batch that reads the screen.
+// are gathered into one group when they overlap none of the items drawn between them, so a
+// panel's pictures and its text become two batches of one texture each rather than one batch
+// whose every pixel samples both (a software rasteriser pays about twice the pixels for that).
+// Only items whose screen bounds overlap none of the items they pass change their relative
+// order, so the picture is the same; nothing moves across a batch that reads the screen.
+// Neighbouring groups of a multi-texture material then share a draw call where that is cheap,
+// and while the pass would make over kExtraDraws more draw calls than drawing in order would.
 #include <cstdint>
 #include <span>
 #include <vector>
