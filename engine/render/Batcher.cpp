@@ -182,7 +182,6 @@ void Batcher::Merge(FrameData& frame) {
             if (SlotOf(a, b.textures[t]) < 0) a.textures[a.textureCount++] = b.textures[t];
         a.area += b.area;
         a.next = b.next;
-        b.live = false;
     };
     std::uint32_t live = n;
     for (std::uint32_t i = 0; i < n && runs_[i].next < n;) {

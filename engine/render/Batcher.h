@@ -61,8 +61,7 @@ private:
         int textureCount = 0;
         bool shareable = false;  // multi-texture and not reading the screen
         float area = 0;
-        std::uint32_t next = 0;  // the following live run
-        bool live = true;
+        std::uint32_t next = 0;  // the run after it (the runs between were merged into it)
     };
     struct PassItem {
         Box box;
