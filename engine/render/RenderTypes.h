@@ -1,6 +1,6 @@
 #pragma once
 // What the renderer's front end hands its backends: one vertex and index buffer per frame,
-// camera passes, and batches (runs of items with the same material and texture).
+// camera passes, and batches (items of one material drawn with one draw call).
 #include <cstdint>
 #include <span>
 #include <vector>

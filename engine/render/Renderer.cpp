@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Profile.h"
 #include "engine/platform/Platform.h"
+#include "engine/render/Batcher.h"
 #include "engine/render/ImageEffect.h"
 #include "engine/render/ImageIO.h"
 #include "engine/render/Material.h"
@@ -76,7 +77,9 @@ struct RendererState {
     RenderCollector collector;
     FrameData frame;
     DrawList drawList;
-    std::vector<std::uint32_t> order;
+    std::vector<std::uint32_t> order;      // sorting units
+    std::vector<std::uint32_t> drawOrder;  // the pass's items, in draw order
+    Batcher batcher;
     std::vector<Camera*> cameras;
     std::vector<ImageEffect*> effects;
     std::vector<std::uint32_t> released;
@@ -88,12 +91,6 @@ struct RendererState {
     ~RendererState() { gone = true; }
     void CollectPass(const Camera* cam);
     void ExecutePass(const CameraPass& pass);
-    void SetTextureSlot(const RenderItem& item, int slot) {
-        const auto end =
-            std::min<std::size_t>(item.firstVertex + item.vertexCount, frame.vertices.size());
-        for (std::size_t v = item.firstVertex; v < end; ++v)
-            frame.vertices[v].texSlot = static_cast<float>(slot);
-    }
 };
 
 namespace {
@@ -152,49 +149,13 @@ void RendererState::CollectPass(const Camera* cam) {
         pass.viewport = {0, 0, w, h};
     }
     pass.firstBatch = static_cast<std::uint32_t>(frame.batches.size());
+    drawOrder.clear();
     for (std::uint32_t u : order) {
         const auto& unit = c.units_[u];
-        for (std::uint32_t i = unit.firstItem; i < unit.firstItem + unit.itemCount; ++i) {
-            const RenderItem& item = c.items_[i];
-            if (item.indexCount == 0 || !item.material) continue;
-            const auto first = static_cast<std::uint32_t>(frame.indices.size());
-            frame.indices.insert(frame.indices.end(), c.indices_.begin() + item.firstIndex,
-                                 c.indices_.begin() + item.firstIndex + item.indexCount);
-            const bool grab = item.material->shader() && item.material->shader()->grabsScreen();
-            const auto itemIndex = static_cast<std::uint32_t>(frame.drawnItems.size());
-            frame.drawnItems.push_back(item.source);
-            const bool multi =
-                item.material->shader() && item.material->shader()->desc().multiTexture;
-            if (frame.batches.size() > pass.firstBatch) {
-                Batch& last = frame.batches.back();
-                if (!grab && !last.grab && last.material == item.material) {
-                    int slot = -1;
-                    for (int t = 0; t < last.textureCount; ++t)
-                        if (last.textures[t] == item.texture) slot = t;
-                    if (slot < 0 && multi && last.textureCount < Batch::kMaxTextures) {
-                        slot = last.textureCount++;
-                        last.textures[slot] = item.texture;
-                    }
-                    if (slot >= 0) {
-                        if (multi) SetTextureSlot(item, slot);
-                        last.indexCount += item.indexCount;
-                        ++last.itemCount;
-                        continue;
-                    }
-                }
-            }
-            if (multi) SetTextureSlot(item, 0);
-            Batch batch;
-            batch.material = item.material;
-            batch.texture = batch.textures[0] = item.texture;
-            batch.firstIndex = first;
-            batch.indexCount = item.indexCount;
-            batch.firstItem = itemIndex;
-            batch.itemCount = 1;
-            batch.grab = grab;
-            frame.batches.push_back(batch);
-        }
+        for (std::uint32_t i = unit.firstItem; i < unit.firstItem + unit.itemCount; ++i)
+            if (c.items_[i].indexCount != 0 && c.items_[i].material) drawOrder.push_back(i);
     }
+    batcher.Build(frame, pass.viewProjection, pass.viewport, c.items_, drawOrder, c.indices_);
     pass.batchCount = static_cast<std::uint32_t>(frame.batches.size()) - pass.firstBatch;
     frame.passes.push_back(pass);
 }

@@ -31,7 +31,7 @@ struct DrawRecord {
 
 struct DrawList {
     std::vector<DrawRecord> records;
-    std::vector<const Object*> items;  // every drawn item in order
+    std::vector<const Object*> items;  // every drawn item in the order drawn (batch by batch)
     int drawCalls = 0;                 // Draw and Blit records
     // Names of the objects of the drawn items, in order (tests).
     std::vector<std::string> ItemNames() const;
