@@ -317,7 +317,7 @@ void Fsm::refreshOwner() {
         liveCount_ = w;
         liveHoles_ = false;
     }
-    if (owner_) owner_->SetHot(NeedsUpdate() ? this : nullptr);
+    if (owner_) owner_->SetHot(ownerStarted_ && NeedsUpdate() ? this : nullptr);
 }
 
 void Fsm::ActionFinished(FsmAction& action) {

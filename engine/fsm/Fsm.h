@@ -45,6 +45,8 @@ public:
     // Makes the actions and runs their OnSetup, once.
     void Setup();
     bool IsSetUp() const { return setUp_; }
+    // From the owner once it has started the machine: until then the frame leaves it alone.
+    void OwnerStarted() { ownerStarted_ = true; }
     // Enters a state (the start state when name is empty).
     void Start(std::string_view stateName = {});
     // Leaves the active state; the machine is in no state afterwards.
@@ -137,6 +139,7 @@ private:
     bool exiting_ = false;
     bool finishedRaised_ = false;
     bool liveHoles_ = false;  // live entries finished since the list was made
+    bool ownerStarted_ = false;
     Call inline_[kInlineCalls];
     // The machine the frame updated after this one last time, kept as that order changes and
     // cleared by either machine's destructor: each machine asks for the lines of the next ones
