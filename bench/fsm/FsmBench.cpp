@@ -1,5 +1,5 @@
-// One engine frame of 100 to 3,000 running state machines (blinkers, counters, movers and a ring of
-// pingers, from the demo definitions in Fsm/), beside the same behaviours written as plain
+// One engine frame of 100 to 3,000 running state machines (blinkers, counters, movers and pairs
+// of pingers, from the demo definitions in Fsm/), beside the same behaviours written as plain
 // components, and a floor of as many components whose Update does nothing; and as many machines
 // waiting in a state none of whose actions updates, beside that floor. Also the cost of one event
 // that switches a machine's state, beside a hand-written switch.
@@ -38,9 +38,17 @@ void Fresh() {
     }
 }
 
+// Pingers play in pairs (an odd one out with itself). In a ring the first one's ping reaches
+// the last before that one's own ping is out, which then never leaves: the ring goes quiet one
+// pinger a round, and a size would be measured busy or quiet depending on how many frames its
+// run took.
+void Partner(StateMachine* sm, StateMachine* peer) {
+    sm->FindVariable("peer")->SetGameObjectValue(peer->gameObject());
+}
+
 void BuildMachines(int count) {
     const char* kinds[] = {"Fsm/DemoBlink", "Fsm/DemoCounter", "Fsm/DemoMover", "Fsm/DemoPinger"};
-    StateMachine *first = nullptr, *last = nullptr;
+    StateMachine* waiting = nullptr;  // a pinger without its partner yet
     for (int i = 0; i < count; ++i) {
         auto* go = GameObject::Create("m" + std::to_string(i));
         auto* sm = go->AddComponent<StateMachine>();
@@ -52,14 +60,16 @@ void BuildMachines(int count) {
         if (i % 4 == 0)
             sm->FindVariable("light")->SetGameObjectValue(GameObject::Create("light", go));
         if (i % 4 == 3) {
-            if (last)
-                sm->FindVariable("peer")->SetGameObjectValue(last->gameObject());
-            else
-                first = sm;
-            last = sm;
+            if (waiting) {
+                Partner(sm, waiting);
+                Partner(waiting, sm);
+                waiting = nullptr;
+            } else {
+                waiting = sm;
+            }
         }
     }
-    if (first) first->FindVariable("peer")->SetGameObjectValue(last->gameObject());
+    if (waiting) Partner(waiting, waiting);
 }
 
 // The same four behaviours, written by hand.
@@ -117,7 +127,7 @@ struct Idle : Component {
 };
 
 void BuildHandwritten(int count) {
-    Pinger *first = nullptr, *last = nullptr;
+    Pinger* waiting = nullptr;
     for (int i = 0; i < count; ++i) {
         auto* go = GameObject::Create("m" + std::to_string(i));
         switch (i % 4) {
@@ -132,15 +142,17 @@ void BuildHandwritten(int count) {
                 break;
             case 3: {
                 auto* p = go->AddComponent<Pinger>();
-                if (last)
-                    p->peer = last;
-                else
-                    first = p;
-                last = p;
+                if (waiting) {
+                    p->peer = waiting;
+                    waiting->peer = p;
+                    waiting = nullptr;
+                } else {
+                    waiting = p;
+                }
             }
         }
     }
-    if (first) first->peer = last;
+    if (waiting) waiting->peer = waiting;
 }
 
 void Run(benchmark::State& state, void (*build)(int)) {

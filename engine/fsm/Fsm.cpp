@@ -48,6 +48,7 @@ Fsm::Fsm(StateMachine* owner, std::shared_ptr<const FsmDefinition> def)
     coldAt_ = static_cast<std::uint32_t>(place(headBytes_ + hotBytes, alignof(StateSlots)));
     arenaBytes_ = coldAt_ + stateCount * (sizeof(StateSlots) + alignof(Slot)) +
                   actionCount * sizeof(Slot) + coldBytes;
+    coldEnd_ = static_cast<std::uint32_t>(arenaBytes_);
     arena_ = static_cast<std::byte*>(::operator new(arenaBytes_, std::align_val_t(arenaAlign_)));
     try {
         vars_.CopyFrom(def_->Variables(), arena_ + varsAt_);
@@ -63,6 +64,9 @@ Fsm::Fsm(StateMachine* owner, std::shared_ptr<const FsmDefinition> def)
 // Actions are dropped without OnExit: a machine that goes with its object leaves no state.
 Fsm::~Fsm() {
     if (owner_) owner_->SetHot(nullptr);
+    if (prev_) prev_->next_ = nullptr;
+    if (next_) next_->prev_ = nullptr;
+    if (lastUpdated_ == this) lastUpdated_ = nullptr;
     // Records and flags are trivial; only the actions need their destructors.
     for (std::uint32_t s = stateCount_; s-- > 0;)
         for (std::uint32_t k = states_[s].count; k-- > 0;) states_[s].slots[k].action->~FsmAction();
@@ -86,6 +90,35 @@ std::string Fsm::Describe() const {
 const std::string& Fsm::ActiveStateName() const {
     static const std::string none;
     return active_ >= 0 ? def_->State(static_cast<std::size_t>(active_)).Name() : none;
+}
+
+inline void Fsm::prefetchCold() const {
+    const auto* self = reinterpret_cast<const std::byte*>(this);
+    for (std::size_t at = 128; at < sizeof(Fsm); at += 64) __builtin_prefetch(self + at);
+    static_assert(offsetof(Fsm, prev_) == 128, "what a frame reads of a machine fills two lines");
+    // Records, flags and the actions without an update; a machine large enough for this to
+    // stop paying is read as it goes.
+    constexpr std::uint32_t kMaxLines = 16;
+    const std::uint32_t end = std::min<std::uint32_t>(coldEnd_, coldAt_ + kMaxLines * 64);
+    for (std::uint32_t at = coldAt_; at < end; at += 64) __builtin_prefetch(arena_ + at);
+}
+
+inline void Fsm::prefetchAhead() const {
+    // With many machines their lines are out of cache, and one machine's walk is too long for
+    // the processor to reach the next one's loads by itself. Three machines ahead its own two
+    // lines; two ahead (those lines asked for a machine ago) its component, variables and
+    // updating actions. The walk then finds them in cache.
+    const Fsm* const n = next_;
+    const Fsm* const nn = n ? n->next_ : nullptr;
+    if (!nn) return;
+    for (std::uint32_t at = 0; at < nn->headBytes_; at += 64) __builtin_prefetch(nn->arena_ + at);
+    for (std::uint32_t at = 0; at < nn->runActionBytes_; at += 64)
+        __builtin_prefetch(nn->runActions_ + at);
+    __builtin_prefetch(nn->owner_);
+    if (const Fsm* const nnn = nn->next_) {
+        __builtin_prefetch(nnn);
+        __builtin_prefetch(reinterpret_cast<const std::byte*>(nnn) + 64);
+    }
 }
 
 template <class F>
@@ -142,7 +175,8 @@ void Fsm::Setup() {
             at = place(at, info.align);
             FsmAction* a = info.cloneInto(arena_ + at, *protos[k]);
             at += info.size;
-            new (&states_[s].slots[k]) Slot{info.update, a};
+            new (&states_[s].slots[k])
+                Slot{info.update, a, false, info.enters, info.exits, info.hearsEvents};
             ++states_[s].count;  // counts only what the destructor has to undo
             a->fsm_ = this;
             a->state_ = static_cast<std::uint32_t>(s);
@@ -203,6 +237,7 @@ bool Fsm::SetState(std::string_view name) {
 
 bool Fsm::Event(std::string_view name) {
     if (active_ < 0 && pending_ < 0) return false;
+    prefetchCold();
     // Behind events already waiting, so they keep their order.
     if (exiting_ || switchRequested() || queueSize_ > 0) {
         queue(name);
@@ -214,17 +249,35 @@ bool Fsm::Event(std::string_view name) {
     return true;
 }
 
+bool Fsm::follow() {
+    Fsm* const before = lastUpdated_;
+    lastUpdated_ = this;
+    if (before && before->next_ == this) return ++inOrder_ >= 2;
+    inOrder_ = 0;
+    if (!before || before == this) return false;
+    // The order changed: relink, keeping one predecessor per machine so either end can unlink.
+    if (before->next_) before->next_->prev_ = nullptr;
+    if (prev_) prev_->next_ = nullptr;
+    before->next_ = this;
+    prev_ = before;
+    return false;
+}
+
 void Fsm::Update() {
+    const bool fetched = follow();
+    prefetchAhead();
     if (pending_ >= 0 || queueSize_ > 0) pump();  // what a cut-short loop left for this frame
     if (active_ < 0) return refreshOwner();
     // A state entered in this frame (by an event, or another machine's update) starts updating
     // in the next one, so time measured from entry is the same whoever updated first.
     if (liveCount_ > 0 && enterFrame_ != Time::frameCount()) {
-        // Every line the walk reads, asked for at once: with many machines they are out of
-        // cache, and the walk would otherwise wait for them one by one.
-        for (std::uint32_t at = 0; at < headBytes_; at += 64) __builtin_prefetch(arena_ + at);
-        for (std::uint32_t at = 0; at < runActionBytes_; at += 64)
-            __builtin_prefetch(runActions_ + at);
+        // Unless asked for ahead, every line the walk reads, asked for at once: with many
+        // machines they are out of cache, and the walk would otherwise wait for them one by one.
+        if (!fetched) {
+            for (std::uint32_t at = 0; at < headBytes_; at += 64) __builtin_prefetch(arena_ + at);
+            for (std::uint32_t at = 0; at < runActionBytes_; at += 64)
+                __builtin_prefetch(runActions_ + at);
+        }
         ++busy_;
         const Call* const calls = live();
         for (std::uint32_t k = 0; k < liveCount_; ++k) {
@@ -264,10 +317,11 @@ void Fsm::refreshOwner() {
         liveCount_ = w;
         liveHoles_ = false;
     }
-    if (owner_) owner_->SetHot(NeedsUpdate() ? this : nullptr);
+    if (owner_) owner_->SetHot(ownerStarted_ && NeedsUpdate() ? this : nullptr);
 }
 
 void Fsm::ActionFinished(FsmAction& action) {
+    prefetchCold();
     if (slotOf(action).finished) return;
     markFinished(action);
     // Finishing inside a hook is picked up when the hook returns; from outside (a callback),
@@ -331,6 +385,7 @@ void Fsm::exitState() {
     exiting_ = true;
     ++busy_;
     for (std::uint32_t k = 0; k < entered_; ++k) {
+        if (!slots[k].exits) continue;
         FsmAction& a = *slots[k].action;
         guard(a, "OnExit", [&] { a.OnExit(); });
     }
@@ -360,7 +415,7 @@ void Fsm::enterState(int index) {
         Slot& sl = st.slots[k];
         ++entered_;
         --todo_;
-        guard(*sl.action, "OnEnter", [&] { sl.action->OnEnter(); });
+        if (sl.enters) guard(*sl.action, "OnEnter", [&] { sl.action->OnEnter(); });
         // Only started actions update; one that finished on entry never needs to.
         if (sl.update && !sl.finished) live()[liveCount_++] = Call{sl.update, sl.action};
         if (switchRequested()) break;
@@ -382,6 +437,7 @@ void Fsm::deliver(std::string_view name) {
     bool eaten = false;
     ++busy_;
     for (std::uint32_t k = 0; k < entered_ && !eaten; ++k) {
+        if (!slots[k].hearsEvents) continue;
         FsmAction& a = *slots[k].action;
         guard(a, "OnEvent", [&] { eaten = a.OnEvent(name); });
         if (switchRequested()) break;

@@ -45,6 +45,8 @@ public:
     // Makes the actions and runs their OnSetup, once.
     void Setup();
     bool IsSetUp() const { return setUp_; }
+    // From the owner once it has started the machine: until then the frame leaves it alone.
+    void OwnerStarted() { ownerStarted_ = true; }
     // Enters a state (the start state when name is empty).
     void Start(std::string_view stateName = {});
     // Leaves the active state; the machine is in no state afterwards.
@@ -87,6 +89,8 @@ private:
         void (*update)(FsmAction&) = nullptr;  // nullptr: the action has no OnUpdate
         FsmAction* action = nullptr;
         bool finished = false;
+        // Whether the type has its own OnEnter, OnExit, OnEvent (FsmActionInfo).
+        bool enters = true, exits = true, hearsEvents = true;
     };
     struct StateSlots {
         Slot* slots = nullptr;
@@ -101,6 +105,9 @@ private:
     bool switchRequested() const { return pending_ >= 0 || stopRequested_; }
     // Tells the owner whether the next frame has anything to do here.
     void refreshOwner();
+    // A switch or an event reads the part of the machine a frame does not: ask for all of it
+    // at once instead of line by line.
+    [[gnu::always_inline]] inline void prefetchCold() const;
     void pump();
     void enterState(int index);
     void exitState();
@@ -111,7 +118,7 @@ private:
     template <class F>
     void guard(FsmAction& a, const char* hook, F&& f);
 
-    static constexpr std::size_t kInlineCalls = 4;
+    static constexpr std::size_t kInlineCalls = 3;
     // The first two lines: all a frame of a running machine reads here. Then its block: the
     // live list when it does not fit here, then the variables, then the states' actions.
     std::byte* arena_ = nullptr;
@@ -132,17 +139,34 @@ private:
     bool exiting_ = false;
     bool finishedRaised_ = false;
     bool liveHoles_ = false;  // live entries finished since the list was made
+    bool ownerStarted_ = false;
     Call inline_[kInlineCalls];
+    // The machine the frame updated after this one last time, kept as that order changes and
+    // cleared by either machine's destructor: each machine asks for the lines of the next ones
+    // while it works (see Update).
+    Fsm* next_ = nullptr;
+    StateMachine* owner_;
 
     // The rest is read when states change and events arrive.
+    Fsm* prev_ = nullptr;       // the one whose next_ this is
+    std::uint32_t coldAt_ = 0;  // where in arena_ the states' records start
+    std::uint32_t coldEnd_ = 0;
+    static inline Fsm* lastUpdated_ = nullptr;
+    // Machines in a row that the frame updated in the order recorded: from the third on, each
+    // one's lines were asked for ahead.
+    static inline int inOrder_ = 0;
+    // Records this machine as the next one of the machine updated before it; true when that
+    // was already so for this one and the one before (its lines were then asked for ahead).
+    bool follow();
+    // Inlined: a call to a function that only asks for lines looks free of effects to the
+    // optimiser, which drops it.
+    [[gnu::always_inline]] inline void prefetchAhead() const;
     std::uint32_t queueHead_ = 0;
     int switchesThisFrame_ = 0;
     std::int64_t budgetFrame_ = -1;
     std::uint32_t stateCount_ = 0;
     std::uint32_t varsAt_ = 0;
-    std::uint32_t coldAt_ = 0;      // where in arena_ the states' records start
     StateSlots* states_ = nullptr;  // in arena_, as are the slots and the actions
-    StateMachine* owner_;
     std::shared_ptr<const FsmDefinition> def_;
     FsmVariables vars_;
     std::size_t arenaAlign_ = 0, arenaBytes_ = 0;

@@ -89,6 +89,9 @@ struct FsmActionInfo {
     // The type's own OnUpdate called without the virtual hop, or nullptr when the type keeps the
     // empty one (the frame then skips its actions without touching them).
     void (*update)(FsmAction& action) = nullptr;
+    // False when the type keeps the empty hook: a machine then skips the call and does not read
+    // the action at all (a switch or an event would otherwise touch every action of the state).
+    bool enters = true, exits = true, hearsEvents = true;
     std::size_t size = 0, align = 0;
     std::vector<FsmParamInfo> params;
 
@@ -156,6 +159,10 @@ void RegisterFsmAction(const char* name, void (*describe)(FsmActionBuilder<T>&))
         // &T::OnUpdate names FsmAction's member unless T or a base between overrides it.
         if constexpr (!std::is_same_v<decltype(&T::OnUpdate), void (FsmAction::*)()>)
             info.update = [](FsmAction& a) { static_cast<T&>(a).T::OnUpdate(); };
+        info.enters = !std::is_same_v<decltype(&T::OnEnter), void (FsmAction::*)()>;
+        info.exits = !std::is_same_v<decltype(&T::OnExit), void (FsmAction::*)()>;
+        info.hearsEvents =
+            !std::is_same_v<decltype(&T::OnEvent), bool (FsmAction::*)(std::string_view)>;
     }
     FsmActionBuilder<T> b(info);
     if (describe) describe(b);

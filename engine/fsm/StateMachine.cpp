@@ -77,6 +77,7 @@ void StateMachine::startMachine() {
     }
     f->Setup();
     m_initialized = true;
+    f->OwnerStarted();
     f->Start(StartState());
 }
 

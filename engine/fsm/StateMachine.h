@@ -55,7 +55,9 @@ public:
     // The machine when the next frame has work for it, else nullptr (the frame then reads no
     // more of this component than of any other). Kept by the machine as it changes.
     Fsm* Hot() const { return m_hot; }
-    void SetHot(Fsm* f) { m_hot = m_initialized ? f : nullptr; }
+    // The machine decides, once told that its owner has started it (Fsm::OwnerStarted): the
+    // component's flag is on a line a switch would otherwise read only for this.
+    void SetHot(Fsm* f) { m_hot = f; }
 
     // The machine of that name on an object (the first one when name is empty).
     static StateMachine* Find(const GameObject* go, std::string_view fsmName = {});

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "FsmTestSupport.h"
+#include "engine/core/Lifecycle.h"
 #include "engine/core/Registry.h"
 #include "engine/fsm/StandardActions.h"
 
@@ -338,6 +339,72 @@ TEST_F(FsmRuntime, ActionsDerivedFromAnotherRunTheirOwnUpdate) {
     EXPECT_EQ(loud->ActiveStateName(), "B");
     EXPECT_EQ(quiet->ActiveStateName(), "B") << "the base type's update counted the time";
     EXPECT_EQ(LoudWait::updates, 3);
+}
+
+// Hooks a type inherits from a base between it and FsmAction are its own: a machine calls them.
+struct Reacting : FsmAction {
+    void OnExit() override { Trace().push_back("r.exit"); }
+    bool OnEvent(std::string_view e) override {
+        Trace().push_back("r.event:" + std::string(e));
+        return e == "Eat";
+    }
+};
+struct InheritsReacting : Reacting {};
+// Keeps every hook but OnEnter empty, so a machine does not call them.
+struct EntersOnly : FsmAction {
+    void OnEnter() override { Trace().push_back("o.enter"); }
+};
+TOLQ_FSM_ACTION(InheritsReacting, "TestInheritsReacting") {}
+TOLQ_FSM_ACTION(EntersOnly, "TestEntersOnly") {}
+
+TEST_F(FsmRuntime, InheritedHooksRunAndEmptyOnesLeaveTheOthersAlone) {
+    StateMachine* sm = Make(R"({"states": [
+        {"name": "A", "actions": [{"type": "TestEntersOnly"}, {"type": "TestInheritsReacting"},
+                                  {"type": "Probe", "tag": "p", "finish": "never", "eat": "Mine"}],
+         "transitions": {"Go": "B", "Eat": "B", "Mine": "B"}},
+        {"name": "B", "actions": [{"type": "Probe", "tag": "b", "finish": "never"}]}]})");
+    Frames(1);
+    sm->SendEvent("Eat");
+    EXPECT_EQ(sm->ActiveStateName(), "A") << "the inherited OnEvent ate it";
+    sm->SendEvent("Mine");
+    EXPECT_EQ(sm->ActiveStateName(), "A") << "an action after one with no OnEvent ate it";
+    sm->SendEvent("Go");
+    EXPECT_EQ(sm->ActiveStateName(), "B");
+    std::erase_if(Trace(), [](const std::string& s) { return s.ends_with(".setup"); });
+    EXPECT_EQ(TraceText(),
+              "o.enter p.enter r.event:Eat r.event:Mine p.event:Mine r.event:Go p.event:Go "
+              "r.exit p.exit b.enter");
+}
+
+// Each updating machine asks for the lines of the ones the frame updated after it last time: that
+// record must follow machines that stop updating, are destroyed, or come back in another order.
+TEST_F(FsmRuntime, MachinesKeepUpdatingAsOthersComeGoAndReorder) {
+    const std::string counter = R"({"variables": {"n": {"type": "int"}}, "states": [{"name": "A",
+        "actions": [{"type": "AddInt", "variable": {"var": "n"}, "everyFrame": true}]}]})";
+    std::vector<StateMachine*> sms;
+    for (int i = 0; i < 6; ++i) sms.push_back(Make(counter, "m" + std::to_string(i)));
+    auto n = [&](int i) { return sms[static_cast<std::size_t>(i)]->FindVariable("n")->Int(); };
+    Frames(3);
+    ASSERT_EQ(n(0), 3);  // one on entry, one a frame after it
+    EXPECT_EQ(n(5), 3);
+    ComponentLifecycle::DestroyGameObjectNow(sms[2]->gameObject());
+    sms[4]->gameObject()->SetActive(false);
+    Frames(2);
+    for (int i : {0, 1, 3, 5}) EXPECT_EQ(n(i), 5) << i;
+    EXPECT_EQ(n(4), 3);
+    sms[4]->gameObject()->SetActive(true);  // restarts: one more on entry
+    ComponentLifecycle::DestroyGameObjectNow(sms[5]->gameObject());
+    ComponentLifecycle::DestroyGameObjectNow(sms[0]->gameObject());
+    auto* late = Make(counter, "late");
+    Frames(2);
+    for (int i : {1, 3}) EXPECT_EQ(n(i), 7) << i;
+    EXPECT_EQ(n(4), 6);
+    EXPECT_EQ(late->FindVariable("n")->Int(), 2);
+    ComponentLifecycle::DestroyGameObjectNow(sms[3]->gameObject());
+    ComponentLifecycle::DestroyGameObjectNow(sms[1]->gameObject());
+    Frames(1);
+    EXPECT_EQ(n(4), 7);
+    EXPECT_EQ(late->FindVariable("n")->Int(), 3);
 }
 
 TEST_F(FsmRuntime, BuiltInCode) {
