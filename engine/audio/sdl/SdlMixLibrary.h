@@ -18,12 +18,13 @@ struct SdlMixLibrary {
     static std::string DefaultFile();
 
 // Every mixer function the backend calls, each a field named without the prefix (Mix().Playing).
-#define TOLQ_MIX_FUNCTIONS(X)                                                                   \
-    X(Init)                                                                                     \
-    X(Quit)                                                                                     \
-    X(OpenAudio)                                                                                \
-    X(CloseAudio) X(QuerySpec) X(AllocateChannels) X(QuickLoad_RAW) X(FreeChunk) X(PlayChannel) \
-        X(HaltChannel) X(Playing) X(Pause) X(Resume) X(Volume) X(HookMusic)
+// Kept by hand: clang-format lays this list out differently from one run to the next.
+// clang-format off
+#define TOLQ_MIX_FUNCTIONS(X) \
+    X(Init) X(Quit) X(OpenAudio) X(CloseAudio) X(QuerySpec) X(AllocateChannels) \
+    X(QuickLoad_RAW) X(FreeChunk) X(PlayChannel) X(HaltChannel) X(Playing) X(Pause) \
+    X(Resume) X(Volume) X(HookMusic)
+// clang-format on
 #define TOLQ_MIX_FIELD(name) decltype(&::Mix_##name) name = nullptr;
     TOLQ_MIX_FUNCTIONS(TOLQ_MIX_FIELD)
 #undef TOLQ_MIX_FIELD
