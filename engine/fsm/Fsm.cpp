@@ -95,7 +95,9 @@ const std::string& Fsm::ActiveStateName() const {
 inline void Fsm::prefetchCold() const {
     const auto* self = reinterpret_cast<const std::byte*>(this);
     for (std::size_t at = 128; at < sizeof(Fsm); at += 64) __builtin_prefetch(self + at);
-    static_assert(offsetof(Fsm, prev_) == 128, "what a frame reads of a machine fills two lines");
+    // The layout is laid out for 64-bit pointers; 32-bit targets (the web) are only smaller.
+    static_assert(sizeof(void*) != 8 || offsetof(Fsm, prev_) == 128,
+                  "what a frame reads of a machine fills two lines");
     // Records, flags and the actions without an update; a machine large enough for this to
     // stop paying is read as it goes.
     constexpr std::uint32_t kMaxLines = 16;

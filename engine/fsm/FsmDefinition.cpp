@@ -8,8 +8,9 @@ namespace Tolq::Engine {
 
 FsmAction& FsmStateDef::AddAction(std::unique_ptr<FsmAction> action) {
     if (!action) throw FsmError("FsmStateDef::AddAction: no action");
-    if (!FsmActionRegistry::Of(*action))
-        throw FsmError(std::string("state-machine action type ") + typeid(*action).name() +
+    const FsmAction& added = *action;
+    if (!FsmActionRegistry::Of(added))
+        throw FsmError(std::string("state-machine action type ") + typeid(added).name() +
                        " is not registered (TOLQ_FSM_ACTION)");
     actions_.push_back(std::move(action));
     return *actions_.back();
