@@ -199,13 +199,6 @@ std::string Texts(GameObject* go) {
     return all.empty() ? "no text" : all;
 }
 
-std::string PathOf(const GameObject* go) {
-    std::string path = go->name();
-    for (const Transform* t = go->transform()->parent(); t; t = t->parent())
-        path = t->gameObject()->name() + "/" + path;
-    return path;
-}
-
 // Every shown label under the roots whose text does not show whole in its box.
 std::string Misfits(const std::vector<GameObject*>& roots) {
     std::string all;
@@ -219,7 +212,7 @@ std::string Misfits(const std::vector<GameObject*>& roots) {
             const std::string why = t->FitProblem();
             if (why.empty()) continue;
             if (!all.empty()) all += "; ";
-            all += PathOf(t->gameObject()) + " '" + t->text() + "': " + why;
+            all += t->gameObject()->PathFrom() + " '" + t->text() + "': " + why;
         }
     }
     return all;

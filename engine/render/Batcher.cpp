@@ -41,14 +41,13 @@ const Batcher::Box& Batcher::ItemBox(std::uint32_t k) {
     const std::vector<Vertex>& vertices = *vertices_;
     Box b{kInf, kInf, -kInf, -kInf};
     const Matrix4& m = viewProjection_;
-    const bool affine = m[0][3] == 0 && m[1][3] == 0 && m[2][3] == 0 && m[3][3] == 1;
     const std::size_t end =
         std::min<std::size_t>(item.firstVertex + item.vertexCount, vertices.size());
     for (std::size_t v = item.firstVertex; v < end; ++v) {
         const Vector3& q = vertices[v].position;
         float x = m[0][0] * q.x + m[1][0] * q.y + m[2][0] * q.z + m[3][0];
         float y = m[0][1] * q.x + m[1][1] * q.y + m[2][1] * q.z + m[3][1];
-        if (!affine) {
+        if (!affine_) {
             const float w = m[0][3] * q.x + m[1][3] * q.y + m[2][3] * q.z + m[3][3];
             if (w <= 1e-6f) return p.box = {-kInf, -kInf, kInf, kInf};  // behind the eye
             x /= w, y /= w;
@@ -240,6 +239,8 @@ void Batcher::Build(FrameData& frame, const Matrix4& viewProjection, const Rect&
     items_ = items;
     vertices_ = &frame.vertices;
     viewProjection_ = viewProjection;
+    const Matrix4& m = viewProjection;
+    affine_ = m[0][3] == 0 && m[1][3] == 0 && m[2][3] == 0 && m[3][3] == 1;
     const float w = std::max(viewport.width, 1.0f), h = std::max(viewport.height, 1.0f);
     padX_ = 2.0f / w;
     padY_ = 2.0f / h;

@@ -89,6 +89,7 @@ private:
     std::span<const RenderItem> items_;
     const std::vector<Vertex>* vertices_ = nullptr;
     Matrix4 viewProjection_{1.0f};
+    bool affine_ = true;  // orthographic: no division by w
     float padX_ = 0, padY_ = 0, pixelsPerUnit_ = 0;
     std::vector<PassItem> passItems_;
     std::vector<Group> groups_;

@@ -314,8 +314,9 @@ std::string Text::FitProblem() const {
         }
     }
     const float lineH = font()->LineHeight(fontSize_) * lineSpacing_;
-    const auto fit = static_cast<std::size_t>(std::floor((r.height + 0.01f) / lineH));
-    if (lineH > 0 && L.lines.size() > fit) return Cat(L.lines.size(), " lines, ", fit, " fit");
+    if (lineH <= 0) return {};
+    const auto fit = static_cast<std::size_t>(std::floor(std::max(r.height + 0.01f, 0.0f) / lineH));
+    if (L.lines.size() > fit) return Cat(L.lines.size(), " lines, ", fit, " fit");
     return {};
 }
 

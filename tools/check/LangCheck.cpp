@@ -92,8 +92,8 @@ void CheckUITexts() {
             auto it = entry.texts.find(code);
             if (it == entry.texts.end() || it->second.empty())
                 Log::Error(Cat(entry.file, ": key '", key, "' has no \"", code, "\" text"));
-            else if (const char mark = HalfWidthMark(it->second);
-                     mark && std::string_view(code) == "zh-cn")
+            else if (const char mark =
+                         std::string_view(code) == "zh-cn" ? HalfWidthMark(it->second) : 0)
                 Log::Error(Cat(entry.file, ": key '", key, "': \"", it->second,
                                "\" has a half-width '", mark, "' after Chinese; write '",
                                mark == '!' ? "！" : "？", "'"));
